@@ -1,0 +1,51 @@
+#include "shell/begin.h"
+
+#include <QPushButton>
+
+#include "shell/twips.h"
+
+namespace vaskerel {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* window, const char* name, const QString& caption, QRect place) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Qt::white) {
+    setObjectName(QStringLiteral("Begin"));
+    m_commandOpenGenerate = MakeButton(this, "CommandOpenGenerate", QStringLiteral("&Ostrevan 2.0"),
+                                       TwipsRect(120, 120, 3615, 375));
+    m_commandOpenSecure = MakeButton(this, "CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"),
+                                     TwipsRect(120, 600, 3615, 375));
+    m_commandExit = MakeButton(this, "CommandExit", QStringLiteral("&Exit Vaskerel 1.0"),
+                               TwipsRect(120, 1080, 3615, 375));
+
+    QPalette white = m_commandOpenGenerate->palette();
+    white.setColor(QPalette::Button, Qt::white);
+    m_commandOpenGenerate->setPalette(white);
+
+    setTabOrder(m_commandOpenGenerate, m_commandOpenSecure);
+    setTabOrder(m_commandOpenSecure, m_commandExit);
+
+    connect(m_commandOpenGenerate, &QPushButton::clicked, this,
+            &Begin::CommandOpenGenerate_Click);
+    connect(m_commandOpenSecure, &QPushButton::clicked, this, &Begin::CommandOpenSecure_Click);
+    connect(m_commandExit, &QPushButton::clicked, this, &Begin::CommandExit_Click);
+}
+
+void Begin::Form_Load() { CentreOnScreen(); }
+
+void Begin::CommandOpenGenerate_Click() { Q_EMIT switchRequested(WindowId::Generate); }
+
+void Begin::CommandOpenSecure_Click() { Q_EMIT switchRequested(WindowId::Secure); }
+
+void Begin::CommandExit_Click() { Q_EMIT exitRequested(); }
+
+} // namespace vaskerel

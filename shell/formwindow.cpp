@@ -1,0 +1,101 @@
+#include "shell/formwindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include "shell/backdroppainter.h"
+#include "shell/centring.h"
+#include "shell/messageboxdialog.h"
+#include "shell/twips.h"
+
+namespace vaskerel {
+
+FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& background)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(caption);
+    setWindowIcon(SuiteIcon());
+    setFixedSize(TwipsSize(clientTwips.width(), clientTwips.height()));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, background);
+    setPalette(colours);
+    setAutoFillBackground(false); // the backdrop covers the whole client area
+}
+
+FormWindow::~FormWindow() = default;
+
+QIcon FormWindow::SuiteIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/vaskerel/icon-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/vaskerel/icon-32.png"), QSize(32, 32));
+    return icon;
+}
+
+void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
+    m_messageBox = std::move(messageBox);
+}
+
+int FormWindow::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
+    if (m_messageBox)
+        return m_messageBox(prompt, buttons, title);
+    return ShowMessageBox(this, prompt, buttons, title);
+}
+
+void FormWindow::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    const WindowPosition position =
+        CentredPosition(PixelsToTwips(area.width()), PixelsToTwips(area.height()),
+                        PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
+    m_centredFrame = outer;
+    // move() places the outer frame of a top-level window.
+    move(area.x() + TwipsToPixels(position.left), area.y() + TwipsToPixels(position.top));
+}
+
+void FormWindow::FocusFirstControl() {
+    for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
+        if (w->window() == this && w->isEnabled() && w->isVisibleTo(this) &&
+            (w->focusPolicy() & Qt::TabFocus) && w->geometry().intersects(rect())) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void FormWindow::Form_Paint() { PaintBackdrop(*this); }
+
+bool FormWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        // The window manager tells the frame only after mapping: centre once
+        // more with the real outer size, then leave the window where it is.
+        if (!m_frameSettled && isVisible() && frameGeometry().size() != m_centredFrame) {
+            CentreOnScreen();
+            m_frameSettled = true;
+        }
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void FormWindow::paintEvent(QPaintEvent* /*event*/) { Form_Paint(); }
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT closedByUser();
+}
+
+} // namespace vaskerel

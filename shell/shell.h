@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "shell/formwindow.h"
+#include "shell/messagebox.h"
+
+namespace vaskerel {
+
+// Keeps exactly one window open. Switching unloads the current window and
+// opens the target in its place within the one event loop, so any number of
+// switches costs constant stack and memory.
+class Shell final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Shell(QObject* parent = nullptr);
+    ~Shell() override;
+    Q_DISABLE_COPY_MOVE(Shell)
+
+    // Opens the menu window.
+    void Start();
+
+    // Window switching: unloads the current window, then opens the target
+    // from its design, runs its Form_Load, shows it and focuses it.
+    void SwitchTo(WindowId target);
+
+    // Ending the program: the open window disappears at once and ended(0)
+    // is emitted, which stops the event loop.
+    void EndProgram();
+
+    FormWindow* CurrentWindow() const { return m_current; }
+
+    // The message box every window opened from now on uses (tests script it).
+    void SetMessageBox(MessageBoxOperation messageBox);
+
+Q_SIGNALS:
+    void ended(int exitCode);
+
+private:
+    void Open(WindowId target);
+    void Unload();
+
+    QPointer<FormWindow> m_current;
+    MessageBoxOperation m_messageBox;
+};
+
+} // namespace vaskerel
