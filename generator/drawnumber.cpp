@@ -1,10 +1,10 @@
 #include "generator/drawnumber.h"
 
+#include "generator/charactertable.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sys/random.h>
-
-#include "generator/charactertable.h"
 
 namespace vaskerel {
 
@@ -45,7 +45,9 @@ DrawnNumber DrawFromBits(std::uint32_t bits) {
     return draw;
 }
 
-DrawnNumber DrawNumber() { return DrawFromBits(RandomBits()); }
+DrawnNumber DrawNumber() {
+    return DrawFromBits(RandomBits());
+}
 
 char CharacterFor(const DrawnNumber& draw) {
     const auto characters = CharactersFor(draw.number);

@@ -6,6 +6,8 @@ Generate::Generate() : FormWindow(QStringLiteral("Ostrevan 2.0"), QSize(7005, 28
     setObjectName(QStringLiteral("Generate"));
 }
 
-void Generate::Form_Load() { CentreOnScreen(); }
+void Generate::Form_Load() {
+    CentreOnScreen();
+}
 
 } // namespace vaskerel

@@ -7,6 +7,8 @@ Secure::Secure()
     setObjectName(QStringLiteral("Secure"));
 }
 
-void Secure::Form_Load() { CentreOnScreen(); }
+void Secure::Form_Load() {
+    CentreOnScreen();
+}
 
 } // namespace vaskerel

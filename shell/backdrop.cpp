@@ -1,9 +1,9 @@
 #include "shell/backdrop.h"
 
+#include "shell/conversions.h"
+
 #include <algorithm>
 #include <cstdint>
-
-#include "shell/conversions.h"
 
 namespace vaskerel {
 
@@ -16,7 +16,9 @@ constexpr int kRed = 267;
 constexpr int kGreen = 55;
 constexpr int kComponentMax = 255;
 
-int Component(int value) { return std::min(value, kComponentMax); }
+int Component(int value) {
+    return std::min(value, kComponentMax);
+}
 
 } // namespace
 

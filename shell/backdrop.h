@@ -17,7 +17,7 @@ struct BackdropBand {
 };
 
 struct BackdropPlan {
-    int step = 0; // rows between the tops of consecutive bands
+    int step = 0;                    // rows between the tops of consecutive bands
     std::vector<BackdropBand> bands; // in painting order, top to bottom
 };
 

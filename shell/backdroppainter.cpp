@@ -1,17 +1,17 @@
 #include "shell/backdroppainter.h"
 
+#include "shell/backdrop.h"
+
 #include <QPainter>
 #include <QWidget>
-
-#include "shell/backdrop.h"
 
 namespace vaskerel {
 
 void PaintBackdrop(QWidget& window) {
     QPainter painter(&window);
     painter.setPen(Qt::NoPen);
-    const BackdropPlan plan = PlanBackdrop(static_cast<float>(window.width()),
-                                           static_cast<float>(window.height()));
+    const BackdropPlan plan =
+        PlanBackdrop(static_cast<float>(window.width()), static_cast<float>(window.height()));
     for (const BackdropBand& band : plan.bands) {
         // Both corners belong to the band; the window clips what lies outside.
         const QRect rect(QPoint(band.left, band.top), QPoint(band.right, band.bottom));

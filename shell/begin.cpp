@@ -1,8 +1,8 @@
 #include "shell/begin.h"
 
-#include <QPushButton>
-
 #include "shell/twips.h"
+
+#include <QPushButton>
 
 namespace vaskerel {
 
@@ -34,18 +34,25 @@ Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Q
     setTabOrder(m_commandOpenGenerate, m_commandOpenSecure);
     setTabOrder(m_commandOpenSecure, m_commandExit);
 
-    connect(m_commandOpenGenerate, &QPushButton::clicked, this,
-            &Begin::CommandOpenGenerate_Click);
+    connect(m_commandOpenGenerate, &QPushButton::clicked, this, &Begin::CommandOpenGenerate_Click);
     connect(m_commandOpenSecure, &QPushButton::clicked, this, &Begin::CommandOpenSecure_Click);
     connect(m_commandExit, &QPushButton::clicked, this, &Begin::CommandExit_Click);
 }
 
-void Begin::Form_Load() { CentreOnScreen(); }
+void Begin::Form_Load() {
+    CentreOnScreen();
+}
 
-void Begin::CommandOpenGenerate_Click() { Q_EMIT switchRequested(WindowId::Generate); }
+void Begin::CommandOpenGenerate_Click() {
+    Q_EMIT switchRequested(WindowId::Generate);
+}
 
-void Begin::CommandOpenSecure_Click() { Q_EMIT switchRequested(WindowId::Secure); }
+void Begin::CommandOpenSecure_Click() {
+    Q_EMIT switchRequested(WindowId::Secure);
+}
 
-void Begin::CommandExit_Click() { Q_EMIT exitRequested(); }
+void Begin::CommandExit_Click() {
+    Q_EMIT exitRequested();
+}
 
 } // namespace vaskerel

@@ -8,8 +8,12 @@ namespace vaskerel {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsSpace(text.front()))
@@ -93,6 +97,8 @@ std::int32_t RoundHalfEvenToInt32(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
-std::string DecimalText(std::int32_t value) { return std::to_string(value); }
+std::string DecimalText(std::int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace vaskerel

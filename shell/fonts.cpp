@@ -26,8 +26,7 @@ QFont DesignFont(const QString& family, qreal pointSize, bool bold) {
     QFont font(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
-    font.setStyleHint(family == QLatin1String("Times New Roman") ? QFont::Serif
-                                                                  : QFont::SansSerif);
+    font.setStyleHint(family == QLatin1String("Times New Roman") ? QFont::Serif : QFont::SansSerif);
     return font;
 }
 

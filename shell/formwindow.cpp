@@ -1,15 +1,15 @@
 #include "shell/formwindow.h"
 
+#include "shell/backdroppainter.h"
+#include "shell/centring.h"
+#include "shell/messageboxdialog.h"
+#include "shell/twips.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
-
-#include "shell/backdroppainter.h"
-#include "shell/centring.h"
-#include "shell/messageboxdialog.h"
-#include "shell/twips.h"
 
 namespace vaskerel {
 
@@ -30,8 +30,8 @@ FormWindow::~FormWindow() = default;
 
 QIcon FormWindow::SuiteIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/vaskerel/icon-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/vaskerel/icon-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-32.png"), QSize(32, 32));
     return icon;
 }
 
@@ -69,7 +69,9 @@ void FormWindow::FocusFirstControl() {
     }
 }
 
-void FormWindow::Form_Paint() { PaintBackdrop(*this); }
+void FormWindow::Form_Paint() {
+    PaintBackdrop(*this);
+}
 
 bool FormWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
@@ -91,7 +93,9 @@ bool FormWindow::event(QEvent* event) {
     return handled;
 }
 
-void FormWindow::paintEvent(QPaintEvent* /*event*/) { Form_Paint(); }
+void FormWindow::paintEvent(QPaintEvent* /*event*/) {
+    Form_Paint();
+}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();

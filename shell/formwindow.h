@@ -1,10 +1,10 @@
 #pragma once
 
+#include "shell/messagebox.h"
+
 #include <QSize>
 #include <QWidget>
 #include <string>
-
-#include "shell/messagebox.h"
 
 namespace vaskerel {
 

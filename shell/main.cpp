@@ -1,7 +1,7 @@
-#include <QApplication>
-
 #include "shell/formwindow.h"
 #include "shell/shell.h"
+
+#include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

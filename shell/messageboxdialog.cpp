@@ -1,9 +1,9 @@
 #include "shell/messageboxdialog.h"
 
+#include "shell/messagebox.h"
+
 #include <QMessageBox>
 #include <QPushButton>
-
-#include "shell/messagebox.h"
 
 namespace vaskerel {
 

@@ -1,10 +1,10 @@
 #include "shell/shell.h"
 
-#include <memory>
-
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "shell/begin.h"
+
+#include <memory>
 
 namespace vaskerel {
 
@@ -26,13 +26,17 @@ std::unique_ptr<FormWindow> Build(WindowId id) {
 
 Shell::Shell(QObject* parent) : QObject(parent) {}
 
-Shell::~Shell() { delete m_current.data(); }
+Shell::~Shell() {
+    delete m_current.data();
+}
 
 void Shell::SetMessageBox(MessageBoxOperation messageBox) {
     m_messageBox = std::move(messageBox);
 }
 
-void Shell::Start() { Open(WindowId::Begin); }
+void Shell::Start() {
+    Open(WindowId::Begin);
+}
 
 void Shell::SwitchTo(WindowId target) {
     Unload();
@@ -53,7 +57,6 @@ void Shell::Open(WindowId target) {
     connect(window.get(), &FormWindow::closedByUser, this, &Shell::EndProgram);
     window->Form_Load();
     window->show();
-    window->raise();
     window->activateWindow();
     window->FocusFirstControl();
     m_current = window.release();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-
 #include "shell/formwindow.h"
 #include "shell/messagebox.h"
+
+#include <QObject>
+#include <QPointer>
 
 namespace vaskerel {
 

@@ -8,8 +8,12 @@ namespace vaskerel {
 // Designs are laid out in twips: 15 to the pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int TwipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+constexpr int PixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 // A control's place from its design (left, top, width, height in twips).
 constexpr QRect TwipsRect(int left, int top, int width, int height) {

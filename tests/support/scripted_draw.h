@@ -1,12 +1,12 @@
 #pragma once
 
+#include "generator/drawnumber.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-#include "generator/drawnumber.h"
 
 namespace vaskerel::testing {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shell/messagebox.h"
+
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "shell/messagebox.h"
 
 namespace vaskerel::testing {
 
@@ -19,8 +19,7 @@ struct ShownMessage {
 // (OK, i.e. 1, once the script is used up). No test ever opens a real one.
 class ScriptedMessageBox {
 public:
-    explicit ScriptedMessageBox(std::deque<int> answers = {})
-        : m_state(std::make_shared<State>()) {
+    explicit ScriptedMessageBox(std::deque<int> answers = {}) : m_state(std::make_shared<State>()) {
         m_state->answers = std::move(answers);
     }
     MessageBoxOperation Operation() const {

@@ -1,0 +1,58 @@
+#include "shell/conversions.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+namespace vaskerel {
+namespace {
+
+TEST(Conversions, RecognisesDecimalNumbers) {
+    for (const char* text : {"12", "1.5", "-3", ".5", "1e4", "+7", " 42 ", "5.", "1E+3", "2e-2",
+                             "0", "00", "9999", "9e99"})
+        EXPECT_TRUE(IsNumeric(text)) << '"' << text << '"';
+    for (const char* text : {"",   " ",  "abc", "1a",  "12x", "12a",  "1.2.3", "-",  "+",   ".",
+                             "e5", "1e", "1e+", "--1", "1 2", "0x10", "1,5",   "$5", "inf", "nan"})
+        EXPECT_FALSE(IsNumeric(text)) << '"' << text << '"';
+}
+
+TEST(Conversions, ReadsTheValueOfANumericText) {
+    EXPECT_DOUBLE_EQ(NumericValue("12"), 12.0);
+    EXPECT_DOUBLE_EQ(NumericValue(" -2.5 "), -2.5);
+    EXPECT_DOUBLE_EQ(NumericValue(".125"), 0.125);
+    EXPECT_DOUBLE_EQ(NumericValue("1e4"), 10000.0);
+    EXPECT_TRUE(std::isinf(NumericValue("9e999")));
+    EXPECT_EQ(NumericValue("1e-999"), 0.0);
+    EXPECT_EQ(NumericValue("abc"), 0.0);
+}
+
+TEST(Conversions, RoundsHalfToEvenWithinThirtyTwoBits) {
+    struct Case {
+        double value;
+        std::int32_t whole;
+    };
+    const Case cases[] = {
+        {1.5, 2},
+        {2.5, 2},
+        {-2.5, -2},
+        {0.4, 0},
+        {0.5, 0},
+        {1.6, 2},
+        {4000, 4000},
+        {1e99, std::numeric_limits<std::int32_t>::max()},
+        {-1e99, std::numeric_limits<std::int32_t>::min()},
+        {std::nan(""), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundHalfEvenToInt32(c.value), c.whole) << c.value;
+}
+
+TEST(Conversions, WritesWholeNumbersAsDigits) {
+    EXPECT_EQ(DecimalText(1), "1");
+    EXPECT_EQ(DecimalText(9999), "9999");
+    EXPECT_EQ(DecimalText(-7), "-7");
+}
+
+} // namespace
+} // namespace vaskerel
