@@ -2,9 +2,9 @@
 # Builds Vaskerel and starts it on its menu window.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/build.sh" -DVASKEREL_BUILD_TESTS=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "vaskerel: no display to show its windows on (DISPLAY and WAYLAND_DISPLAY are unset); start it from a desktop session, or under Xvfb with DISPLAY set." >&2
+    echo "vaskerel: no display to show its windows on (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop session, or under Xvfb with DISPLAY set." >&2
     exit 1
 fi
+bash "$root/scripts/build.sh" -DVASKEREL_BUILD_TESTS=OFF
 exec "$root/build/vaskerel"
