@@ -1,0 +1,55 @@
+#include "securer/securingrun.h"
+
+namespace vaskerel {
+
+namespace {
+
+void Append(TextSlot& slot, const std::string& piece) {
+    slot.SetText(slot.Text() + piece);
+}
+
+void AppendDraw(TextSlot& slot, const DrawOperation& draw) {
+    Append(slot, std::string(1, CharacterFor(draw())));
+}
+
+} // namespace
+
+void SecuringRun(const std::string& password, SideMode side, TextSlot& secured,
+                 const MessageBoxOperation& messageBox, const DrawOperation& draw) {
+    if (password.empty()) {
+        messageBox(SecuringTexts::kNoPasswordPrompt, MessageBoxButtons::kOkOnly,
+                   SecuringTexts::kNoPasswordTitle);
+        return;
+    }
+
+    secured.SetText(std::string());
+
+    if (HasSecureForm(password) &&
+        messageBox(SecuringTexts::kSecureFormPrompt, MessageBoxButtons::kYesNoQuestion,
+                   SecuringTexts::kSecureFormTitle) == MessageBoxAnswer::kNo)
+        return;
+
+    switch (side) {
+    case SideMode::Left:
+        for (int i = 1; i <= 3; ++i)
+            AppendDraw(secured, draw);
+        Append(secured, password);
+        break;
+    case SideMode::Right:
+        secured.SetText(password);
+        for (int i = 1; i <= 3; ++i)
+            AppendDraw(secured, draw);
+        break;
+    case SideMode::Both:
+        for (int i = 1; i <= 6; ++i) {
+            AppendDraw(secured, draw);
+            if (i == 3)
+                Append(secured, password);
+        }
+        break;
+    case SideMode::None:
+        break;
+    }
+}
+
+} // namespace vaskerel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/textslot.h"
+
+#include <string>
+
+namespace vaskerel {
+
+// The report's pieces, joined by paragraph breaks of two line feeds.
+namespace ReportTexts {
+inline constexpr const char* kPraise = "Good job on keeping your password secure.";
+inline constexpr const char* kReminder =
+    "Remember, when making passwords add symbols or numbers to them.";
+inline constexpr const char* kAdvice =
+    "Try not to create your passwords with common names or business names. If you do add "
+    "symbols or numbers to the password.";
+inline constexpr const char* kComparisonBefore =
+    "The common hacker can easily guess passwords unless there are numbers or symbols in the "
+    "password. By adding numbers and symbols it makes it nearly impossible for a hacker to "
+    "guess the password. The password '";
+inline constexpr const char* kComparisonBetween = "' can be easily guessed but the password '";
+inline constexpr const char* kComparisonAfter =
+    "' cannot be guessed as easily. The more symbols and numbers the more secure it is.";
+inline constexpr const char* kParagraphBreak = "\n\n";
+} // namespace ReportTexts
+
+// Writes the advice on the password into `report`: the praise alone for a
+// password of secure form; otherwise the reminder, the advice and a
+// paragraph quoting the password and its secured form, each appended to the
+// text the report gives back.
+void SecurityReport(const std::string& password, const std::string& secured, TextSlot& report);
+
+} // namespace vaskerel
