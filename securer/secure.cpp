@@ -1,14 +1,318 @@
 #include "securer/secure.h"
 
+#include "securer/securingrun.h"
+#include "securer/securityreport.h"
+#include "shell/clipboard.h"
+#include "shell/fonts.h"
+#include "shell/textslot.h"
+#include "shell/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <iterator>
+#include <limits>
+
 namespace vaskerel {
 
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+
+const char kAboutPrompt[] = "Tresmolin 2.0 takes your password and secures it by \n"
+                            "adding random characters to both sides. By doing this it makes it \n"
+                            "much harder for a hacker to figure out your password.\n"
+                            "\n"
+                            "Updates from 1.0:\n"
+                            "- Quicker program run\n"
+                            "- Quicker password securing (by 1 second)\n"
+                            "- Tresmolin Scanning (detects if your password is secure)\n"
+                            "- Smoother faded backgrounds (smaller pixels)\n"
+                            "- Error Control (Overflow Error)";
+const char kAboutTitle[] = "About Tresmolin 2.0";
+
+// Texts cross into the runs as UTF-8, so every character reaches the boxes
+// unchanged.
+std::string ToText(const QString& text) {
+    return text.toStdString();
+}
+QString FromText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Text2 as the securing run sees it. setText raises textChanged, whose
+// handler runs before setText returns.
+class LineEditSlot final : public TextSlot {
+public:
+    explicit LineEditSlot(QLineEdit* box) : m_box(box) {}
+    std::string Text() const override { return ToText(m_box->text()); }
+    void SetText(const std::string& text) override { m_box->setText(FromText(text)); }
+
+private:
+    QLineEdit* m_box;
+};
+
+// The report box as the report sees it: plain text in, plain text out.
+class ReportSlot final : public TextSlot {
+public:
+    explicit ReportSlot(const Secure* window, QTextEdit* box) : m_window(window), m_box(box) {}
+    std::string Text() const override { return m_window->ReportText(); }
+    void SetText(const std::string& text) override { m_box->setPlainText(FromText(text)); }
+
+private:
+    const Secure* m_window;
+    QTextEdit* m_box;
+};
+
+QPushButton* MakeButton(QWidget* window, const char* name, const QString& caption, QRect place) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QRadioButton* MakeOption(QWidget* window, const char* name, const QString& caption, QRect place) {
+    auto* option = new QRadioButton(caption, window);
+    option->setObjectName(QString::fromLatin1(name));
+    option->setGeometry(place);
+    QPalette colours = option->palette();
+    colours.setColor(QPalette::Window, kRed);
+    colours.setColor(QPalette::WindowText, kWhite);
+    option->setPalette(colours);
+    option->setAutoFillBackground(true);
+    return option;
+}
+
+QLineEdit* MakeTextBox(QWidget* window, const char* name, QRect place) {
+    auto* box = new QLineEdit(window);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    box->setMaxLength(std::numeric_limits<int>::max()); // no limit on the length
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* window, const char* name, const QString& caption, QRect place) {
+    auto* label = new QLabel(caption, window);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, kWhite);
+    label->setPalette(colours);
+    label->setAutoFillBackground(false); // the backdrop shows through
+    return label;
+}
+
+} // namespace
+
 Secure::Secure()
-    : FormWindow(QStringLiteral("Tresmolin 2.0"), QSize(7335, 4500), QColor(192, 192, 192)) {
+    : FormWindow(QStringLiteral("Tresmolin 2.0"), QSize(7335, 4500), QColor(192, 192, 192)),
+      m_draw(&DrawNumber) {
     setObjectName(QStringLiteral("Secure"));
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    m_commandCopyReport = MakeButton(this, "CommandCopyReport", QStringLiteral("&Copy"),
+                                     TwipsRect(6120, 1920, 1095, 285));
+    m_optionBoth =
+        MakeOption(this, "OptionBoth", QStringLiteral("Both"), TwipsRect(5280, 3000, 735, 255));
+    m_optionRight =
+        MakeOption(this, "OptionRight", QStringLiteral("Right"), TwipsRect(4320, 3000, 735, 255));
+    m_optionLeft =
+        MakeOption(this, "OptionLeft", QStringLiteral("Left"), TwipsRect(3360, 3000, 735, 255));
+    // Command9 and Command8 lie below the client area: never seen, reached
+    // only through Command1_Click.
+    m_command9 =
+        MakeButton(this, "Command9", QStringLiteral("Report"), TwipsRect(1920, 4560, 1215, 375));
+    m_command8 =
+        MakeButton(this, "Command8", QStringLiteral("Securing"), TwipsRect(600, 4560, 1215, 375));
+    m_command7 =
+        MakeButton(this, "Command7", QStringLiteral("&About"), TwipsRect(5520, 3600, 1695, 375));
+    m_command3 = MakeButton(this, "Command3", QStringLiteral("&Ostrevan 2.0"),
+                            TwipsRect(2280, 4080, 2415, 375));
+    m_commandClearAll = MakeButton(this, "CommandClearAll", QStringLiteral("&Clear all text"),
+                                   TwipsRect(1920, 3600, 1695, 375));
+    m_command5 =
+        MakeButton(this, "Command5", QStringLiteral("&Copy"), TwipsRect(6120, 1440, 1095, 285));
+    m_command4 =
+        MakeButton(this, "Command4", QStringLiteral("&Copy"), TwipsRect(6120, 960, 1095, 285));
+    m_command2 =
+        MakeButton(this, "Command2", QStringLiteral("&Exit"), TwipsRect(3720, 3600, 1695, 375));
+    m_command1 =
+        MakeButton(this, "Command1", QStringLiteral("&Secure"), TwipsRect(120, 3600, 1695, 375));
+
+    m_text2 = MakeTextBox(this, "Text2", TwipsRect(1320, 1440, 4695, 285));
+    m_text2->setReadOnly(true);
+    m_text2->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    m_text1 = MakeTextBox(this, "Text1", TwipsRect(1320, 960, 4695, 285));
+
+    m_labelSelectSide =
+        MakeLabel(this, "LabelSelectSide",
+                  QStringLiteral("Select the side of the password you wish to secure:"),
+                  TwipsRect(120, 3000, 3135, 375));
+
+    m_richTextReport = new QTextEdit(this);
+    m_richTextReport->setObjectName(QStringLiteral("RichTextReport"));
+    m_richTextReport->setGeometry(TwipsRect(1320, 1920, 4695, 975));
+    m_richTextReport->setAcceptRichText(false);
+    m_richTextReport->setReadOnly(true);
+    m_richTextReport->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+    m_richTextReport->setTabChangesFocus(true);
+    m_richTextReport->setFont(DesignFont(QStringLiteral("Arial"), 8.5));
+    m_richTextReport->document()->setDefaultFont(DesignFont(QStringLiteral("Arial"), 8.5));
+
+    m_labelReport = MakeLabel(this, "LabelReport", QStringLiteral("Intelligent Report:"),
+                              TwipsRect(120, 1920, 1095, 375));
+    m_labelCredit = MakeLabel(this, "LabelCredit", QStringLiteral("By: Quennith"),
+                              TwipsRect(120, 4080, 1335, 255));
+    m_label4 =
+        MakeLabel(this, "Label4", QStringLiteral("By: Quennith"), TwipsRect(5760, 4080, 1335, 255));
+    m_label3 = MakeLabel(this, "Label3",
+                         QStringLiteral("When securing a password, Tresmolin 2.0 takes the "
+                                        "password and adds random characters to both sides. A "
+                                        "secure password contains at least a few mixed "
+                                        "characters.  Tresmolin 2.0 can detect if your password "
+                                        "has the form of a secure password or not."),
+                         TwipsRect(120, 120, 7095, 735));
+    m_labelSuggestion = MakeLabel(this, "LabelSuggestion", QStringLiteral("Suggestion:"),
+                                  TwipsRect(120, 1440, 1455, 255));
+    m_label1 =
+        MakeLabel(this, "Label1", QStringLiteral("Your Password:"), TwipsRect(120, 960, 1455, 255));
+
+    m_optionBoth->setChecked(true);
+
+    // The designed tab order; labels take no focus.
+    QWidget* const tabOrder[] = {
+        m_text1,      m_text2,       m_command1,        m_command2,
+        m_command4,   m_command5,    m_commandClearAll, m_command3,
+        m_command7,   m_command8,    m_command9,        m_richTextReport,
+        m_optionLeft, m_optionRight, m_optionBoth,      m_commandCopyReport};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    connect(m_command1, &QPushButton::clicked, this, &Secure::Command1_Click);
+    connect(m_command2, &QPushButton::clicked, this, &Secure::Command2_Click);
+    connect(m_command3, &QPushButton::clicked, this, &Secure::Command3_Click);
+    connect(m_command4, &QPushButton::clicked, this, &Secure::Command4_Click);
+    connect(m_command5, &QPushButton::clicked, this, &Secure::Command5_Click);
+    connect(m_commandCopyReport, &QPushButton::clicked, this, &Secure::CommandCopyReport_Click);
+    connect(m_commandClearAll, &QPushButton::clicked, this, &Secure::CommandClearAll_Click);
+    connect(m_command7, &QPushButton::clicked, this, &Secure::Command7_Click);
+    connect(m_command8, &QPushButton::clicked, this, &Secure::Command8_Click);
+    connect(m_command9, &QPushButton::clicked, this, &Secure::Command9_Click);
+    connect(m_text1, &QLineEdit::textChanged, this, &Secure::Text1_Change);
+    connect(m_text2, &QLineEdit::textChanged, this, &Secure::Text2_Change);
+    connect(m_richTextReport, &QTextEdit::textChanged, this, &Secure::RichTextReport_Change);
+}
+
+void Secure::SetDrawOperation(DrawOperation draw) {
+    m_draw = std::move(draw);
 }
 
 void Secure::Form_Load() {
     CentreOnScreen();
+    ApplyReportRule();
+    ApplyTextRules();
+}
+
+void Secure::ApplyTextRules() {
+    const bool password = !m_text1->text().isEmpty();
+    m_command4->setEnabled(password);
+    m_command1->setEnabled(password);
+    const bool secured = !m_text2->text().isEmpty();
+    m_command5->setEnabled(secured);
+    m_commandClearAll->setEnabled(password || secured);
+}
+
+void Secure::ApplyReportRule() {
+    m_commandCopyReport->setEnabled(!m_richTextReport->document()->isEmpty());
+}
+
+SideMode Secure::SelectedSide() const {
+    if (m_optionLeft->isChecked())
+        return SideMode::Left;
+    if (m_optionRight->isChecked())
+        return SideMode::Right;
+    if (m_optionBoth->isChecked())
+        return SideMode::Both;
+    return SideMode::None;
+}
+
+std::string Secure::ReportText() const {
+    // The raw text keeps every character as it was set (no-break spaces and
+    // line separators included); only the breaks between paragraphs are
+    // given back as the line feeds they were set from.
+    QString text = m_richTextReport->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return ToText(text);
+}
+
+void Secure::Command1_Click() {
+    Command8_Click();
+    Command9_Click();
+}
+
+void Secure::Command2_Click() {
+    Q_EMIT exitRequested();
+}
+
+void Secure::Command3_Click() {
+    Q_EMIT switchRequested(WindowId::Generate);
+}
+
+void Secure::Command4_Click() {
+    CopyToClipboard(m_text1->text(), ClipboardText::Secret);
+}
+
+void Secure::Command5_Click() {
+    CopyToClipboard(m_text2->text(), ClipboardText::Secret);
+}
+
+void Secure::CommandCopyReport_Click() {
+    CopyToClipboard(FromText(ReportText()), ClipboardText::Secret);
+}
+
+void Secure::CommandClearAll_Click() {
+    m_text1->setText(QString());
+    m_text2->setText(QString());
+    m_richTextReport->setPlainText(QString());
+}
+
+void Secure::Command7_Click() {
+    MessageBox(kAboutPrompt, MessageBoxButtons::kOkOnly, kAboutTitle);
+}
+
+void Secure::Command8_Click() {
+    LineEditSlot secured(m_text2);
+    const MessageBoxOperation messageBox = [this](const std::string& prompt, int buttons,
+                                                  const std::string& title) {
+        return MessageBox(prompt, buttons, title);
+    };
+    SecuringRun(ToText(m_text1->text()), SelectedSide(), secured, messageBox, m_draw);
+}
+
+void Secure::Command9_Click() {
+    ReportSlot report(this, m_richTextReport);
+    SecurityReport(ToText(m_text1->text()), ToText(m_text2->text()), report);
+}
+
+void Secure::Text1_Change() {
+    ApplyTextRules();
+}
+
+void Secure::Text2_Change() {
+    ApplyTextRules();
+}
+
+void Secure::RichTextReport_Change() {
+    ApplyReportRule();
 }
 
 } // namespace vaskerel

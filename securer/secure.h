@@ -1,10 +1,23 @@
 #pragma once
 
+#include "generator/drawnumber.h"
+#include "securer/secureform.h"
 #include "shell/formwindow.h"
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
 
 namespace vaskerel {
 
-// The securer window, Tresmolin.
+// The securer window, Tresmolin: pads a typed password with drawn characters
+// and writes advice on it. "&Secure" runs the hidden buttons Command8 (the
+// securing run) and Command9 (the report); five buttons follow the contents
+// of the three boxes.
 class Secure final : public FormWindow {
     Q_OBJECT
 
@@ -12,7 +25,60 @@ public:
     Secure();
     Q_DISABLE_COPY_MOVE(Secure)
 
+    // The draw the securing run uses; DrawNumber unless a test sets another.
+    void SetDrawOperation(DrawOperation draw);
+
     void Form_Load() override;
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void CommandCopyReport_Click();
+    void CommandClearAll_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Text1_Change();
+    void Text2_Change();
+    void RichTextReport_Change();
+
+    // The option group's side: the first selected of Left, Right, Both.
+    SideMode SelectedSide() const;
+
+    // The report's plain text, as the report and its copy button read it.
+    std::string ReportText() const;
+
+private:
+    void ApplyTextRules();  // R2 and R1, R3, R4
+    void ApplyReportRule(); // R5
+
+    DrawOperation m_draw;
+
+    QPushButton* m_commandCopyReport = nullptr;
+    QRadioButton* m_optionBoth = nullptr;
+    QRadioButton* m_optionRight = nullptr;
+    QRadioButton* m_optionLeft = nullptr;
+    QPushButton* m_command9 = nullptr;
+    QPushButton* m_command8 = nullptr;
+    QPushButton* m_command7 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QPushButton* m_commandClearAll = nullptr;
+    QPushButton* m_command5 = nullptr;
+    QPushButton* m_command4 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QLineEdit* m_text2 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QLabel* m_labelSelectSide = nullptr;
+    QTextEdit* m_richTextReport = nullptr;
+    QLabel* m_labelReport = nullptr;
+    QLabel* m_labelCredit = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_labelSuggestion = nullptr;
+    QLabel* m_label1 = nullptr;
 };
 
 } // namespace vaskerel

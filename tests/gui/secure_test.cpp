@@ -1,0 +1,535 @@
+#include "securer/secure.h"
+#include "shell/shell.h"
+#include "support/scripted_draw.h"
+#include "support/scripted_message_box.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vaskerel {
+
+using testing::ScriptedDraw;
+using testing::ScriptedMessageBox;
+
+namespace {
+
+const QString kReportStart =
+    QStringLiteral("Remember, when making passwords add symbols or numbers to them.\n\n"
+                   "Try not to create your passwords with common names or business names. If you "
+                   "do add symbols or numbers to the password.\n\n"
+                   "The common hacker can easily guess passwords unless there are numbers or "
+                   "symbols in the password. By adding numbers and symbols it makes it nearly "
+                   "impossible for a hacker to guess the password. The password '");
+
+QString PlainReport(const QString& password, const QString& secured) {
+    return kReportStart + password + QStringLiteral("' can be easily guessed but the password '") +
+           secured +
+           QStringLiteral("' cannot be guessed as easily. The more symbols and numbers the more "
+                          "secure it is.");
+}
+
+const QString kPraise = QStringLiteral("Good job on keeping your password secure.");
+
+// The five buttons that follow the boxes, in the order R1 to R5.
+struct Enabled {
+    bool secure, copyPassword, copySecured, clearAll, copyReport;
+    bool operator==(const Enabled& o) const {
+        return secure == o.secure && copyPassword == o.copyPassword &&
+               copySecured == o.copySecured && clearAll == o.clearAll && copyReport == o.copyReport;
+    }
+};
+
+char* toString(const Enabled& e) {
+    return QTest::toString(QStringLiteral("Secure %1, Copy password %2, Copy suggestion %3, "
+                                          "Clear all %4, Copy report %5")
+                               .arg(e.secure)
+                               .arg(e.copyPassword)
+                               .arg(e.copySecured)
+                               .arg(e.clearAll)
+                               .arg(e.copyReport));
+}
+
+constexpr Enabled kAllDisabled{false, false, false, false, false};
+
+// A loaded window with scripted draws and message box.
+struct Fixture {
+    explicit Fixture(std::vector<int> draws = {}, std::deque<int> answers = {})
+        : draw(ScriptedDraw::Numbers(draws)), box(std::move(answers)) {
+        window.SetDrawOperation(draw.Operation());
+        window.SetMessageBox(box.Operation());
+        window.Form_Load();
+    }
+    template <typename T> T* Find(const char* name) {
+        T* child = window.findChild<T*>(QString::fromLatin1(name));
+        if (child == nullptr)
+            qFatal("no control %s", name);
+        return child;
+    }
+    QLineEdit* Text1() { return Find<QLineEdit>("Text1"); }
+    QLineEdit* Text2() { return Find<QLineEdit>("Text2"); }
+    QTextEdit* Report() { return Find<QTextEdit>("RichTextReport"); }
+    QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
+    Enabled State() {
+        return {Button("Command1")->isEnabled(), Button("Command4")->isEnabled(),
+                Button("Command5")->isEnabled(), Button("CommandClearAll")->isEnabled(),
+                Button("CommandCopyReport")->isEnabled()};
+    }
+    void ExpectOpeningState() {
+        QVERIFY(Text1()->text().isEmpty());
+        QVERIFY(Text2()->text().isEmpty());
+        QVERIFY(Report()->toPlainText().isEmpty());
+        QVERIFY(Find<QRadioButton>("OptionBoth")->isChecked());
+        QVERIFY(!Find<QRadioButton>("OptionLeft")->isChecked());
+        QVERIFY(!Find<QRadioButton>("OptionRight")->isChecked());
+        QCOMPARE(State(), kAllDisabled);
+        for (const char* name : {"Command2", "Command3", "Command7", "Command8", "Command9"})
+            QVERIFY2(Button(name)->isEnabled(), name);
+    }
+
+    ScriptedDraw draw;
+    ScriptedMessageBox box;
+    Secure window;
+};
+
+} // namespace
+
+class SecureTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensInItsDesignedState();
+    void designedTexts();
+    void designedLookAndPlaces();
+    void rulesFollowTheContents_data();
+    void rulesFollowTheContents();
+    void typingAndDeletingOneCharacter();
+    void reportAloneLeavesClearAllDisabled();
+    void secureRunsTheSecuringRunThenTheReport();
+    void secureAfterNoStillReports();
+    void secureWithRightEnablesCopyWithThePassword();
+    void secureTwiceReplacesEverything();
+    void deletingThePasswordAfterARun();
+    void securingAloneWithoutPasswordShowsItsMessage();
+    void clearAllEmptiesTheBoxesInOrder();
+    void copiesAreSecrets();
+    void textsOutsideAsciiPassUnchanged();
+    void longPasswordIsSecuredWhole();
+    void aboutBox();
+    void exitAndSwitchRequests();
+    void switchingAwayAndBackRestoresTheDesign();
+};
+
+void SecureTest::opensInItsDesignedState() {
+    Fixture f;
+    f.ExpectOpeningState();
+    f.window.show();
+    f.window.FocusFirstControl();
+    QCOMPARE(f.window.focusWidget(), f.Text1());
+    QCOMPARE(f.window.SelectedSide(), SideMode::Both);
+}
+
+void SecureTest::designedTexts() {
+    Fixture f;
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Tresmolin 2.0"));
+    const std::vector<std::pair<const char*, QString>> captions = {
+        {"Command1", QStringLiteral("&Secure")},
+        {"Command2", QStringLiteral("&Exit")},
+        {"Command3", QStringLiteral("&Ostrevan 2.0")},
+        {"Command4", QStringLiteral("&Copy")},
+        {"Command5", QStringLiteral("&Copy")},
+        {"CommandCopyReport", QStringLiteral("&Copy")},
+        {"CommandClearAll", QStringLiteral("&Clear all text")},
+        {"Command7", QStringLiteral("&About")},
+        {"Command8", QStringLiteral("Securing")},
+        {"Command9", QStringLiteral("Report")},
+    };
+    for (const auto& [name, caption] : captions)
+        QCOMPARE(f.Button(name)->text(), caption);
+    const std::vector<std::pair<const char*, QString>> labels = {
+        {"Label1", QStringLiteral("Your Password:")},
+        {"LabelSuggestion", QStringLiteral("Suggestion:")},
+        {"LabelReport", QStringLiteral("Intelligent Report:")},
+        {"LabelSelectSide", QStringLiteral("Select the side of the password you wish to secure:")},
+        {"LabelCredit", QStringLiteral("By: Quennith")},
+        {"Label4", QStringLiteral("By: Quennith")},
+        {"Label3",
+         QStringLiteral("When securing a password, Tresmolin 2.0 takes the password and adds "
+                        "random characters to both sides. A secure password contains at least a "
+                        "few mixed characters.  Tresmolin 2.0 can detect if your password has "
+                        "the form of a secure password or not.")},
+    };
+    for (const auto& [name, caption] : labels)
+        QCOMPARE(f.Find<QLabel>(name)->text(), caption);
+    QCOMPARE(f.Find<QRadioButton>("OptionLeft")->text(), QStringLiteral("Left"));
+    QCOMPARE(f.Find<QRadioButton>("OptionRight")->text(), QStringLiteral("Right"));
+    QCOMPARE(f.Find<QRadioButton>("OptionBoth")->text(), QStringLiteral("Both"));
+}
+
+void SecureTest::designedLookAndPlaces() {
+    Fixture f;
+    f.window.show();
+    // Command8 and Command9 exist but lie below the client area.
+    for (const char* name : {"Command8", "Command9"}) {
+        QPushButton* hidden = f.Button(name);
+        QVERIFY(hidden->isVisibleTo(&f.window));
+        QVERIFY2(!f.window.rect().intersects(hidden->geometry()), name);
+    }
+    // Every other control lies wholly inside it.
+    for (QWidget* child : f.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = child->objectName();
+        if (name != QLatin1String("Command8") && name != QLatin1String("Command9"))
+            QVERIFY2(f.window.rect().contains(child->geometry()), qPrintable(name));
+    }
+    QCOMPARE(f.window.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(f.window.font().pointSizeF(), 8.25);
+    QVERIFY(f.Text2()->font().bold());
+    QVERIFY(!f.Text1()->font().bold());
+    QVERIFY(f.Text2()->isReadOnly());
+    QVERIFY(!f.Text1()->isReadOnly());
+    QVERIFY(f.Text1()->echoMode() == QLineEdit::Normal);
+    const QFont reportFont = f.Report()->document()->defaultFont();
+    QCOMPARE(reportFont.family(), QStringLiteral("Arial"));
+    QCOMPARE(reportFont.pointSizeF(), 8.5);
+    for (const char* name : {"OptionLeft", "OptionRight", "OptionBoth"}) {
+        auto* option = f.Find<QRadioButton>(name);
+        QVERIFY(option->autoFillBackground());
+        QCOMPARE(option->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(option->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    }
+    for (QLabel* label : f.window.findChildren<QLabel*>()) {
+        QVERIFY(!label->autoFillBackground());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+    for (QPushButton* button : f.window.findChildren<QPushButton*>())
+        QVERIFY(!button->autoDefault() && !button->isDefault());
+
+    // The tab order as designed: walk the focus chain from Text1.
+    const QStringList designed = {
+        QStringLiteral("Text1"),           QStringLiteral("Text2"),
+        QStringLiteral("Command1"),        QStringLiteral("Command2"),
+        QStringLiteral("Command4"),        QStringLiteral("Command5"),
+        QStringLiteral("CommandClearAll"), QStringLiteral("Command3"),
+        QStringLiteral("Command7"),        QStringLiteral("Command8"),
+        QStringLiteral("Command9"),        QStringLiteral("RichTextReport"),
+        QStringLiteral("OptionLeft"),      QStringLiteral("OptionRight"),
+        QStringLiteral("OptionBoth"),      QStringLiteral("CommandCopyReport")};
+    QStringList chain;
+    QWidget* w = f.Text1();
+    do {
+        if (w->focusPolicy() & Qt::TabFocus && w->parentWidget() == &f.window)
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != f.Text1() && chain.size() < 40);
+    QCOMPARE(chain, designed);
+}
+
+void SecureTest::rulesFollowTheContents_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("secured");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<Enabled>("expected");
+    QTest::newRow("all empty") << QString() << QString() << QString() << kAllDisabled;
+    QTest::newRow("password") << "a" << QString() << QString()
+                              << Enabled{true, true, false, true, false};
+    QTest::newRow("spaces count") << " " << QString() << QString()
+                                  << Enabled{true, true, false, true, false};
+    QTest::newRow("suggestion only")
+        << QString() << "xyz" << QString() << Enabled{false, false, true, true, false};
+    QTest::newRow("report only") << QString() << QString() << " "
+                                 << Enabled{false, false, false, false, true};
+    QTest::newRow("all three") << "p"
+                               << "s"
+                               << "r" << Enabled{true, true, true, true, true};
+}
+
+void SecureTest::rulesFollowTheContents() {
+    QFETCH(QString, password);
+    QFETCH(QString, secured);
+    QFETCH(QString, report);
+    QFETCH(Enabled, expected);
+    Fixture f;
+    // Fill every box, then set the row's contents: each rule must set its
+    // button both ways.
+    f.Text1()->setText(QStringLiteral("x"));
+    f.Text2()->setText(QStringLiteral("x"));
+    f.Report()->setPlainText(QStringLiteral("x"));
+    QCOMPARE(f.State(), (Enabled{true, true, true, true, true}));
+    f.Text1()->setText(password);
+    f.Text2()->setText(secured);
+    f.Report()->setPlainText(report);
+    QCOMPARE(f.State(), expected);
+    // A freshly loaded window with these contents agrees.
+    Fixture g;
+    g.Text1()->setText(password);
+    g.Text2()->setText(secured);
+    g.Report()->setPlainText(report);
+    g.window.Form_Load();
+    QCOMPARE(g.State(), expected);
+}
+
+void SecureTest::typingAndDeletingOneCharacter() {
+    Fixture f;
+    QTest::keyClicks(f.Text1(), QStringLiteral("k"));
+    QCOMPARE(f.State(), (Enabled{true, true, false, true, false}));
+    QTest::keyClick(f.Text1(), Qt::Key_Backspace);
+    QCOMPARE(f.State(), kAllDisabled);
+}
+
+void SecureTest::reportAloneLeavesClearAllDisabled() {
+    Fixture f;
+    f.window.Command9_Click();
+    QCOMPARE(f.Report()->toPlainText(), PlainReport(QString(), QString()));
+    QCOMPARE(f.State(), (Enabled{false, false, false, false, true}));
+}
+
+void SecureTest::secureRunsTheSecuringRunThenTheReport() {
+    Fixture f({2, 32, 92, 58, 30, 86});
+    f.Text1()->setText(QStringLiteral("open sesame"));
+    QVERIFY(f.window.SelectedSide() == SideMode::Both);
+    QTest::mouseClick(f.Button("Command1"), Qt::LeftButton);
+    const QString secured = QStringLiteral("!aZopen sesame1|S");
+    QCOMPARE(f.Text2()->text(), secured);
+    QCOMPARE(f.Report()->toPlainText(), PlainReport(QStringLiteral("open sesame"), secured));
+    QCOMPARE(f.State(), (Enabled{true, true, true, true, true}));
+    QVERIFY(f.box.Shown().empty());
+    QCOMPARE(f.draw.Taken(), std::size_t{6});
+}
+
+void SecureTest::secureAfterNoStillReports() {
+    Fixture f({}, {7});
+    f.Text1()->setText(QStringLiteral("tr0ub4dor"));
+    f.Text2()->setText(QStringLiteral("left from before"));
+    f.window.Command1_Click();
+    QCOMPARE(f.box.Shown().size(), std::size_t{1});
+    QCOMPARE(f.box.Shown()[0].title, std::string("Tresmolin"));
+    QCOMPARE(f.box.Shown()[0].buttons, 36);
+    QVERIFY(f.Text2()->text().isEmpty());
+    QCOMPARE(f.Report()->toPlainText(), kPraise);
+    QCOMPARE(f.State(), (Enabled{true, true, false, true, true}));
+}
+
+void SecureTest::secureWithRightEnablesCopyWithThePassword() {
+    Fixture f({22, 31, 67});
+    f.Text1()->setText(QStringLiteral("pw"));
+    QTest::mouseClick(f.Find<QRadioButton>("OptionRight"), Qt::LeftButton);
+    QVERIFY(f.window.SelectedSide() == SideMode::Right);
+    QVERIFY(!f.Find<QRadioButton>("OptionBoth")->isChecked());
+    // What Text2 held, and whether its "&Copy" was enabled, after each change.
+    std::vector<std::pair<QString, bool>> seen;
+    QObject::connect(f.Text2(), &QLineEdit::textChanged, [&](const QString& text) {
+        seen.emplace_back(text, f.Button("Command5")->isEnabled());
+    });
+    f.Text2()->setText(QStringLiteral("old"));
+    seen.clear();
+    f.window.Command1_Click();
+    const std::vector<std::pair<QString, bool>> expected = {{QString(), false},
+                                                            {QStringLiteral("pw"), true},
+                                                            {QStringLiteral("pw'"), true},
+                                                            {QStringLiteral("pw'\\"), true},
+                                                            {QStringLiteral("pw'\\0"), true}};
+    QCOMPARE(seen, expected);
+    QCOMPARE(f.Report()->toPlainText(),
+             PlainReport(QStringLiteral("pw"), QStringLiteral("pw'\\0")));
+}
+
+void SecureTest::secureTwiceReplacesEverything() {
+    Fixture f({68, 69, 70, 71, 72, 73, 32, 33, 34, 35, 36, 37});
+    f.Text1()->setText(QStringLiteral("word"));
+    f.window.Command1_Click();
+    QCOMPARE(f.Text2()->text(), QStringLiteral("ABCwordDEF"));
+    f.window.Command1_Click();
+    QCOMPARE(f.Text2()->text(), QStringLiteral("abcworddef"));
+    QCOMPARE(f.Report()->toPlainText(),
+             PlainReport(QStringLiteral("word"), QStringLiteral("abcworddef")));
+}
+
+void SecureTest::deletingThePasswordAfterARun() {
+    Fixture f({32, 33, 34});
+    f.Text1()->setText(QStringLiteral("q"));
+    QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
+    f.window.Command1_Click();
+    QCOMPARE(f.Text2()->text(), QStringLiteral("abcq"));
+    QTest::keyClick(f.Text1(), Qt::Key_End);
+    QTest::keyClick(f.Text1(), Qt::Key_Backspace);
+    QVERIFY(f.Text1()->text().isEmpty());
+    QCOMPARE(f.State(), (Enabled{false, false, true, true, true}));
+}
+
+void SecureTest::securingAloneWithoutPasswordShowsItsMessage() {
+    Fixture f;
+    f.Text2()->setText(QStringLiteral("kept"));
+    f.window.Command8_Click();
+    QCOMPARE(f.box.Shown().size(), std::size_t{1});
+    QCOMPARE(f.box.Shown()[0].prompt, std::string("Please input your password."));
+    QCOMPARE(f.box.Shown()[0].title, std::string("Password Not Found"));
+    QCOMPARE(f.box.Shown()[0].buttons, 0);
+    QCOMPARE(f.Text2()->text(), QStringLiteral("kept"));
+    QCOMPARE(f.draw.Taken(), std::size_t{0});
+}
+
+void SecureTest::clearAllEmptiesTheBoxesInOrder() {
+    Fixture f({32, 33, 34});
+    f.Text1()->setText(QStringLiteral("abc"));
+    QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
+    f.window.Command1_Click();
+    QCOMPARE(f.State(), (Enabled{true, true, true, true, true}));
+
+    QStringList order;
+    QObject::connect(f.Text1(), &QLineEdit::textChanged, [&] { order << "Text1"; });
+    QObject::connect(f.Text2(), &QLineEdit::textChanged, [&] {
+        order << "Text2";
+        QVERIFY(f.Text1()->text().isEmpty());
+    });
+    QObject::connect(f.Report(), &QTextEdit::textChanged, [&] {
+        order << "Report";
+        QVERIFY(f.Text2()->text().isEmpty());
+    });
+    QTest::mouseClick(f.Button("CommandClearAll"), Qt::LeftButton);
+    QCOMPARE(order, (QStringList{"Text1", "Text2", "Report"}));
+    QVERIFY(f.Text1()->text().isEmpty());
+    QVERIFY(f.Text2()->text().isEmpty());
+    QVERIFY(f.Report()->toPlainText().isEmpty());
+    QCOMPARE(f.State(), kAllDisabled);
+    QVERIFY(f.Find<QRadioButton>("OptionLeft")->isChecked());
+}
+
+void SecureTest::copiesAreSecrets() {
+    Fixture f({26, 26, 26, 26, 26, 26});
+    f.Text1()->setText(QStringLiteral("copy me"));
+    f.window.Command1_Click();
+    const std::vector<std::pair<const char*, QString>> copies = {
+        {"Command4", QStringLiteral("copy me")},
+        {"Command5", QStringLiteral("...copy me...")},
+        {"CommandCopyReport",
+         PlainReport(QStringLiteral("copy me"), QStringLiteral("...copy me..."))},
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const auto& [button, text] : copies) {
+        auto* stale = new QMimeData;
+        stale->setHtml(QStringLiteral("<b>stale</b>"));
+        clipboard->setMimeData(stale);
+        QTest::mouseClick(f.Button(button), Qt::LeftButton);
+        const QMimeData* data = clipboard->mimeData();
+        QVERIFY(data != nullptr);
+        QVERIFY2(data->text() == text, button);
+        QVERIFY2(!data->hasHtml(), button);
+        QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    }
+}
+
+void SecureTest::textsOutsideAsciiPassUnchanged() {
+    Fixture f({32, 33, 34, 35, 36, 37});
+    // Accents, another script, an emoji, a no-break space and a line
+    // separator: none gives the secure form, all come back as typed.
+    const QString password =
+        QStringLiteral("caf\u00e9 \u0436\u0443\u043a \U0001F511\u00a0x\u2028y");
+    f.Text1()->setText(password);
+    f.window.Command1_Click();
+    QVERIFY(f.box.Shown().empty());
+    const QString secured = QStringLiteral("abc") + password + QStringLiteral("def");
+    QVERIFY(f.Text2()->text() == secured);
+    const QString report = PlainReport(password, secured);
+    QVERIFY(QString::fromStdString(f.window.ReportText()) == report);
+    f.window.CommandCopyReport_Click();
+    QVERIFY(QGuiApplication::clipboard()->text() == report);
+    f.window.Command5_Click();
+    QVERIFY(QGuiApplication::clipboard()->text() == secured);
+}
+
+void SecureTest::longPasswordIsSecuredWhole() {
+    Fixture f({68, 69, 70});
+    QString password(100000, QLatin1Char('w'));
+    password[50000] = QLatin1Char(' ');
+    f.Text1()->setText(password);
+    QCOMPARE(f.Text1()->text().size(), qsizetype{100000});
+    QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
+    f.window.Command1_Click();
+    QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
+    QVERIFY(f.Report()->toPlainText() == PlainReport(password, QStringLiteral("ABC") + password));
+}
+
+void SecureTest::aboutBox() {
+    Fixture f;
+    QTest::mouseClick(f.Button("Command7"), Qt::LeftButton);
+    QCOMPARE(f.box.Shown().size(), std::size_t{1});
+    const auto& shown = f.box.Shown()[0];
+    QCOMPARE(shown.title, std::string("About Tresmolin 2.0"));
+    QCOMPARE(shown.buttons, 0);
+    const QStringList lines = QString::fromStdString(shown.prompt).split(QLatin1Char('\n'));
+    const QStringList expected = {
+        QStringLiteral("Tresmolin 2.0 takes your password and secures it by "),
+        QStringLiteral("adding random characters to both sides. By doing this it makes it "),
+        QStringLiteral("much harder for a hacker to figure out your password."),
+        QString(),
+        QStringLiteral("Updates from 1.0:"),
+        QStringLiteral("- Quicker program run"),
+        QStringLiteral("- Quicker password securing (by 1 second)"),
+        QStringLiteral("- Tresmolin Scanning (detects if your password is secure)"),
+        QStringLiteral("- Smoother faded backgrounds (smaller pixels)"),
+        QStringLiteral("- Error Control (Overflow Error)")};
+    QCOMPARE(lines, expected);
+    QVERIFY(shown.prompt.find('\r') == std::string::npos);
+    QCOMPARE(f.State(), kAllDisabled);
+}
+
+void SecureTest::exitAndSwitchRequests() {
+    Fixture f;
+    QSignalSpy switched(&f.window, &FormWindow::switchRequested);
+    QSignalSpy exited(&f.window, &FormWindow::exitRequested);
+    QTest::mouseClick(f.Button("Command3"), Qt::LeftButton);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.at(0).at(0).value<WindowId>(), WindowId::Generate);
+    QCOMPARE(exited.count(), 0);
+    QTest::mouseClick(f.Button("Command2"), Qt::LeftButton);
+    QCOMPARE(exited.count(), 1);
+    QCOMPARE(switched.count(), 1);
+}
+
+void SecureTest::switchingAwayAndBackRestoresTheDesign() {
+    ScriptedMessageBox box;
+    Shell shell;
+    shell.SetMessageBox(box.Operation());
+    shell.Start();
+    shell.SwitchTo(WindowId::Secure);
+    auto* first = qobject_cast<Secure*>(shell.CurrentWindow());
+    QVERIFY(first != nullptr);
+    first->SetDrawOperation(ScriptedDraw::Numbers({32, 33, 34}).Operation());
+    first->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("typed"));
+    first->findChild<QRadioButton*>(QStringLiteral("OptionRight"))->setChecked(true);
+    first->Command1_Click();
+    first->Command3_Click();
+    QVERIFY(qobject_cast<Secure*>(shell.CurrentWindow()) == nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell.SwitchTo(WindowId::Secure);
+    auto* again = qobject_cast<Secure*>(shell.CurrentWindow());
+    QVERIFY(again != nullptr);
+    QVERIFY(again->findChild<QLineEdit*>(QStringLiteral("Text1"))->text().isEmpty());
+    QVERIFY(again->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().isEmpty());
+    QVERIFY(
+        again->findChild<QTextEdit*>(QStringLiteral("RichTextReport"))->toPlainText().isEmpty());
+    QVERIFY(again->findChild<QRadioButton*>(QStringLiteral("OptionBoth"))->isChecked());
+    for (const char* name :
+         {"Command1", "Command4", "Command5", "CommandClearAll", "CommandCopyReport"})
+        QVERIFY2(!again->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(), name);
+    QCOMPARE(again->focusWidget(), again->findChild<QLineEdit*>(QStringLiteral("Text1")));
+    shell.EndProgram();
+}
+
+} // namespace vaskerel
+
+QTEST_MAIN(vaskerel::SecureTest)
+#include "secure_test.moc"
