@@ -84,6 +84,7 @@ QRadioButton* MakeOption(QWidget* window, const char* name, const QString& capti
     colours.setColor(QPalette::Window, kRed);
     colours.setColor(QPalette::WindowText, kWhite);
     option->setPalette(colours);
+    option->setBackgroundRole(QPalette::Window);
     option->setAutoFillBackground(true);
     return option;
 }

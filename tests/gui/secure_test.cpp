@@ -206,8 +206,10 @@ void SecureTest::designedLookAndPlaces() {
     for (const char* name : {"OptionLeft", "OptionRight", "OptionBoth"}) {
         auto* option = f.Find<QRadioButton>(name);
         QVERIFY(option->autoFillBackground());
-        QCOMPARE(option->palette().color(QPalette::Window), QColor(255, 0, 0));
-        QCOMPARE(option->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        QCOMPARE(option->palette().color(option->backgroundRole()), QColor(255, 0, 0));
+        QCOMPARE(option->palette().color(option->foregroundRole()), QColor(255, 255, 255));
+        const QImage picture = option->grab().toImage();
+        QCOMPARE(picture.pixelColor(picture.width() - 2, 1), QColor(255, 0, 0));
     }
     for (QLabel* label : f.window.findChildren<QLabel*>()) {
         QVERIFY(!label->autoFillBackground());
