@@ -76,33 +76,35 @@ void RunSecurerBenchmark() {
     window.repaint();
     QApplication::processEvents();
     const double paste = Milliseconds(timer);
-    std::printf("  paste into the password box and show it:  %8.1f ms\n", paste);
+    std::printf("  %-47s %8.1f ms\n", "paste into the password box, show it:", paste);
 
     timer.restart();
     text2->setText(password);
     window.repaint();
     QApplication::processEvents();
-    std::printf("  one assignment of it to the suggestion box: %8.1f ms\n", Milliseconds(timer));
+    std::printf("  %-47s %8.1f ms\n",
+                "assign it once to the suggestion box, show it:", Milliseconds(timer));
     text2->clear();
 
     timer.restart();
     report->setPlainText(password);
     window.repaint();
     QApplication::processEvents();
-    std::printf("  one assignment of it to the report box:   %8.1f ms\n", Milliseconds(timer));
+    std::printf("  %-47s %8.1f ms\n",
+                "assign it once to the report box, show it:", Milliseconds(timer));
     report->clear();
 
     for (const char* side : {"OptionLeft", "OptionRight", "OptionBoth"}) {
         const Figures figures = SecureOnce(window, side);
-        std::printf("  \"&Secure\" with %-11s securing + report %8.1f ms, repaint %6.1f ms\n", side,
-                    figures.secure, figures.show);
+        std::printf("  \"&Secure\", %-12s securing + report %8.1f ms, then showing %6.1f ms\n",
+                    side + 6, figures.secure, figures.show);
     }
 
     // With the secure form: the question (answered Yes here) and the praise.
     text1->setText(QStringLiteral("7") + password);
     const Figures figures = SecureOnce(window, "OptionBoth");
-    std::printf("  \"&Secure\" with a digit, Both: securing + report %8.1f ms, repaint %6.1f ms\n",
-                figures.secure, figures.show);
+    std::printf("  \"&Secure\", %-12s securing + report %8.1f ms, then showing %6.1f ms\n",
+                "Both, digit", figures.secure, figures.show);
 
     window.close();
 }
