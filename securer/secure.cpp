@@ -187,6 +187,11 @@ Secure::Secure()
     m_label1 =
         MakeLabel(this, "Label1", QStringLiteral("Your Password:"), TwipsRect(120, 960, 1455, 255));
 
+    // Each box is named after the label beside it, for screen readers.
+    m_label1->setBuddy(m_text1);
+    m_labelSuggestion->setBuddy(m_text2);
+    m_labelReport->setBuddy(m_richTextReport);
+
     m_optionBoth->setChecked(true);
 
     // The designed tab order; labels take no focus.
