@@ -1,13 +1,346 @@
 #include "generator/generate.h"
 
+#include "generator/generationrun.h"
+#include "shell/clipboard.h"
+#include "shell/conversions.h"
+#include "shell/fonts.h"
+#include "shell/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace vaskerel {
 
-Generate::Generate() : FormWindow(QStringLiteral("Ostrevan 2.0"), QSize(7005, 2850), Qt::white) {
+namespace {
+
+// The shortest time between two frames of a run: one frame of a 60 Hz screen.
+constexpr qint64 kFrameMilliseconds = 16;
+
+constexpr int kLowestCount = 1;
+constexpr int kHighestCount = 9999;
+
+const char kLettersMessage[] = "You can not input letters into this box.";
+const char kLettersTitle[] = "Error Control";
+
+const char kAboutTitle[] = "About Ostrevan";
+const char kAboutMessage[] = "Ostrevan simplifies what other programmers \n"
+                             "tend to complicate. It generates a random password set to the \n"
+                             "number of characters you want. It supports upper case letters, \n"
+                             "lower case letters, numbers, and symbols.\n"
+                             "\n"
+                             "Updates from 1.0:\n"
+                             "- Smoother program run (not as slow as before)\n"
+                             "- Smoother faded backgrounds (smaller pixels)\n"
+                             "- Quicker password generation (speedy generator)\n"
+                             "- Smoother and more accurate progress bar\n"
+                             "- Shows progress of generator much better\n"
+                             "- Support for upper case letters\n"
+                             "- Support for 9999 max limit on characters to generate\n"
+                             "- Error Control (Overflow Error, Internal Error)";
+
+QPushButton* MakeButton(QWidget* window, const char* name, const QString& caption, QRect place) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* MakeTextBox(QWidget* window, const char* name, QRect place) {
+    auto* box = new QLineEdit(window);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* window, const char* name, const QString& caption, QRect place) {
+    auto* label = new QLabel(caption, window);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(colours);
+    return label;
+}
+
+std::string CountTextOf(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+QString CountTextFor(int value) {
+    return QString::fromStdString(DecimalText(value));
+}
+
+} // namespace
+
+// Writes a run's characters and steps into the window's state.
+class Generate::RunObserver final : public GenerationObserver {
+public:
+    explicit RunObserver(Generate& window) : m_window(window) {}
+
+    void OnCharacter(char c) override { m_window.AppendOutputCharacter(c); }
+    void OnStep(int step) override { m_window.EndStep(step); }
+
+private:
+    Generate& m_window;
+};
+
+Generate::Generate()
+    : FormWindow(QStringLiteral("Ostrevan 2.0"), QSize(7005, 2850), Qt::white),
+      m_draw(&DrawNumber) {
     setObjectName(QStringLiteral("Generate"));
+
+    m_commandGenerate = MakeButton(this, "CommandGenerate", QStringLiteral("&Generate Password"),
+                                   TwipsRect(120, 1920, 2175, 375));
+    m_textOutput = MakeTextBox(this, "TextOutput", TwipsRect(120, 360, 5535, 285));
+    m_textOutput->setReadOnly(true);
+    m_textOutput->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    m_commandClearText = MakeButton(this, "CommandClearText", QStringLiteral("Clear &Text"),
+                                    TwipsRect(2400, 1920, 2175, 375));
+    m_labelCount = MakeLabel(this, "LabelCount", QStringLiteral("Number of Character to Generate:"),
+                             TwipsRect(120, 720, 2760, 255));
+    m_labelCount->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25, true));
+    m_labelOutput = MakeLabel(this, "LabelOutput", QStringLiteral("Generated Password Output:"),
+                              TwipsRect(120, 120, 2535, 255));
+    m_labelOutput->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25, true));
+    m_commandCopyOutput = MakeButton(this, "CommandCopyOutput", QStringLiteral("&Copy"),
+                                     TwipsRect(5760, 360, 1095, 285));
+    m_commandCopyCount = MakeButton(this, "CommandCopyCount", QStringLiteral("C&opy"),
+                                    TwipsRect(5760, 960, 1095, 285));
+    m_commandExit =
+        MakeButton(this, "CommandExit", QStringLiteral("&Exit"), TwipsRect(4800, 2400, 2055, 375));
+    m_commandAbout = MakeButton(this, "CommandAbout", QStringLiteral("&About"),
+                                TwipsRect(4680, 1920, 2175, 375));
+    m_commandOpenSecure = MakeButton(this, "CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"),
+                                     TwipsRect(120, 2400, 2055, 375));
+    m_labelCredit = MakeLabel(this, "LabelCredit", QStringLiteral("    By: Quennith"),
+                              TwipsRect(2640, 2400, 1695, 255));
+    m_textCount = MakeTextBox(this, "TextCount", TwipsRect(5160, 960, 495, 285));
+    m_textCount->setMaxLength(4);
+    m_textCount->setText(QStringLiteral("1"));
+
+    m_progressGenerate = new QProgressBar(this);
+    m_progressGenerate->setObjectName(QStringLiteral("ProgressGenerate"));
+    m_progressGenerate->setGeometry(TwipsRect(120, 1440, 5535, 375));
+    m_progressGenerate->setRange(0, 100);
+    m_progressGenerate->setValue(0);
+    m_progressGenerate->setTextVisible(false);
+
+    m_sliderCount = new QSlider(Qt::Horizontal, this);
+    m_sliderCount->setObjectName(QStringLiteral("SliderCount"));
+    m_sliderCount->setGeometry(TwipsRect(120, 960, 4935, 255));
+    m_sliderCount->setRange(kLowestCount, kHighestCount);
+    m_sliderCount->setValue(kLowestCount);
+    m_sliderCount->setSingleStep(1);
+    m_sliderCount->setPageStep(5);
+    m_sliderCount->setTickInterval(1);
+    m_sliderCount->setTickPosition(QSlider::TicksBelow);
+
+    m_commandCounter =
+        MakeButton(this, "CommandCounter", QString(), TwipsRect(5760, 1440, 1095, 375));
+
+    setTabOrder(m_commandGenerate, m_textOutput);
+    setTabOrder(m_textOutput, m_commandClearText);
+    setTabOrder(m_commandClearText, m_commandCopyOutput);
+    setTabOrder(m_commandCopyOutput, m_commandCopyCount);
+    setTabOrder(m_commandCopyCount, m_commandExit);
+    setTabOrder(m_commandExit, m_commandAbout);
+    setTabOrder(m_commandAbout, m_commandOpenSecure);
+    setTabOrder(m_commandOpenSecure, m_textCount);
+    setTabOrder(m_textCount, m_progressGenerate);
+    setTabOrder(m_progressGenerate, m_sliderCount);
+    setTabOrder(m_sliderCount, m_commandCounter);
+
+    connect(m_textCount, &QLineEdit::textChanged, this, &Generate::TextCount_Change);
+    connect(m_sliderCount, &QSlider::valueChanged, this, &Generate::SliderCount_Change);
+    connect(m_commandGenerate, &QPushButton::clicked, this, &Generate::CommandGenerate_Click);
+    connect(m_commandClearText, &QPushButton::clicked, this, &Generate::CommandClearText_Click);
+    connect(m_commandCopyOutput, &QPushButton::clicked, this, &Generate::CommandCopyOutput_Click);
+    connect(m_commandCopyCount, &QPushButton::clicked, this, &Generate::CommandCopyCount_Click);
+    connect(m_commandAbout, &QPushButton::clicked, this, &Generate::CommandAbout_Click);
+    connect(m_commandOpenSecure, &QPushButton::clicked, this, &Generate::CommandOpenSecure_Click);
+    connect(m_commandExit, &QPushButton::clicked, this, &Generate::CommandExit_Click);
+}
+
+Generate::~Generate() = default;
+
+void Generate::SetDrawOperation(DrawOperation draw) {
+    m_draw = std::move(draw);
 }
 
 void Generate::Form_Load() {
     CentreOnScreen();
+    m_textCount->setText(CountTextFor(m_sliderCount->value()));
+    ApplyOutputRule();
+    ApplyCountRule();
+}
+
+void Generate::ApplyOutputRule() {
+    const bool hasText = !m_outputText.isEmpty();
+    m_commandClearText->setEnabled(hasText);
+    m_commandCopyOutput->setEnabled(hasText);
+}
+
+void Generate::ApplyCountRule() {
+    const bool hasText = !m_textCount->text().isEmpty();
+    m_commandGenerate->setEnabled(hasText);
+    m_commandCopyCount->setEnabled(hasText);
+}
+
+void Generate::TextCount_Change() {
+    if (!m_textCount->text().isEmpty()) {
+        if (!IsNumeric(CountTextOf(m_textCount))) {
+            // The offending text stays in the box while the message is shown.
+            MessageBox(kLettersMessage, MessageBoxButtons::kOkOnly, kLettersTitle);
+            m_textCount->setText(QStringLiteral("1"));
+        }
+        if (m_textCount->text() == QLatin1String("0"))
+            m_textCount->setText(QStringLiteral("1"));
+    }
+    m_commandClearText->setEnabled(!m_outputText.isEmpty());
+    ApplyCountRule();
+    if (!m_textCount->text().isEmpty()) {
+        // The slider keeps itself within 1 to 9999.
+        m_sliderCount->setValue(RoundHalfEvenToInt32(NumericValue(CountTextOf(m_textCount))));
+    }
+}
+
+void Generate::SliderCount_Change() {
+    m_textCount->setText(CountTextFor(m_sliderCount->value()));
+}
+
+void Generate::TextOutput_Change() {
+    ApplyOutputRule();
+    Q_EMIT outputChanged();
+}
+
+void Generate::SetOutputText(const QString& text) {
+    if (text == m_outputText)
+        return; // an unchanged text raises no change
+    m_outputText = text;
+    m_outputShown = false;
+    TextOutput_Change();
+    Present(false);
+}
+
+void Generate::AppendOutputCharacter(char c) {
+    m_outputText.append(QLatin1Char(c));
+    m_outputShown = false;
+    TextOutput_Change();
+    Present(false);
+}
+
+void Generate::EndStep(int step) {
+    m_progressValue = step;
+    m_progressShown = false;
+    m_counterCaption = CountTextFor(step);
+    m_counterShown = false;
+    Present(false);
+}
+
+void Generate::CommandGenerate_Click() {
+    m_commandGenerate->setEnabled(false);
+    m_running = true;
+    m_framesPresented = 0;
+    m_frameClock.start();
+
+    SetOutputText(QString());
+
+    m_progressValue = 0;
+    m_progressShown = false;
+
+    const std::string countText = CountTextOf(m_textCount);
+    const double count = NumericValue(countText);
+    // The bar's maximum must stay above its minimum of 0; a count of 0 or
+    // below makes no step, so the bar keeps its maximum and stays at 0.
+    const auto maximum = static_cast<float>(count);
+    if (maximum > 0.0f)
+        m_progressMaximum = maximum;
+
+    RunObserver observer(*this);
+    GenerationRun(count, observer, m_draw);
+
+    Present(true);
+    m_running = false;
+    m_commandGenerate->setEnabled(true);
+}
+
+void Generate::CommandClearText_Click() {
+    SetOutputText(QString());
+}
+
+void Generate::CommandCopyOutput_Click() {
+    CopyToClipboard(m_outputText, ClipboardText::Secret);
+}
+
+void Generate::CommandCopyCount_Click() {
+    CopyToClipboard(m_textCount->text(), ClipboardText::Plain);
+}
+
+void Generate::CommandAbout_Click() {
+    MessageBox(kAboutMessage, MessageBoxButtons::kOkOnly, kAboutTitle);
+}
+
+void Generate::CommandOpenSecure_Click() {
+    Q_EMIT switchRequested(WindowId::Secure);
+}
+
+void Generate::CommandExit_Click() {
+    Q_EMIT exitRequested();
+}
+
+void Generate::Present(bool force) {
+    if (m_running && !force && m_frameClock.elapsed() < kFrameMilliseconds)
+        return;
+    if (!m_outputShown) {
+        m_textOutput->setText(m_outputText);
+        m_outputShown = true;
+    }
+    if (!m_progressShown) {
+        ShowProgress();
+        m_progressShown = true;
+    }
+    if (!m_counterShown) {
+        m_commandCounter->setText(m_counterCaption);
+        m_counterShown = true;
+    }
+    if (!m_running)
+        return;
+    // The run keeps the event loop waiting: paint the frame now.
+    m_textOutput->repaint();
+    m_commandGenerate->repaint();
+    m_progressGenerate->repaint();
+    m_commandCounter->repaint();
+    m_commandClearText->repaint();
+    m_commandCopyOutput->repaint();
+    ++m_framesPresented;
+    m_frameClock.restart();
+}
+
+void Generate::ShowProgress() {
+    const float maximum = m_progressMaximum;
+    if (maximum == std::floor(maximum) && maximum < 2147483648.0f) {
+        const int whole = static_cast<int>(maximum);
+        m_progressGenerate->setRange(0, whole);
+        m_progressGenerate->setValue(std::clamp(m_progressValue, 0, whole));
+        return;
+    }
+    // A fractional or very large maximum: show the share of it that the
+    // value has reached, so that 2 of 2.5 stays short of full.
+    const double share = std::clamp(static_cast<double>(m_progressValue) / maximum, 0.0, 1.0);
+    m_progressGenerate->setRange(0, kProgressParts);
+    m_progressGenerate->setValue(static_cast<int>(std::floor(share * kProgressParts)));
 }
 
 } // namespace vaskerel

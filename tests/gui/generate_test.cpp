@@ -1,0 +1,574 @@
+#include "generator/charactertable.h"
+#include "generator/drawnumber.h"
+#include "generator/generate.h"
+#include "shell/messagebox.h"
+#include "shell/shell.h"
+#include "support/scripted_draw.h"
+#include "support/scripted_message_box.h"
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using vaskerel::testing::ScriptedDraw;
+using vaskerel::testing::ScriptedMessageBox;
+
+namespace vaskerel {
+
+namespace {
+
+const QString kHint = QStringLiteral("x-kde-passwordManagerHint");
+
+// A generator window as the shell opens it, with scripted message boxes.
+struct Window {
+    Generate window;
+    ScriptedMessageBox messages;
+
+    Window() {
+        window.SetMessageBox(messages.Operation());
+        window.Form_Load();
+        window.show();
+    }
+
+    template <typename T> T* Get(const char* name) {
+        T* child = window.findChild<T*>(QString::fromLatin1(name));
+        if (child == nullptr)
+            qFatal("no control %s", name);
+        return child;
+    }
+    QPushButton* Button(const char* name) { return Get<QPushButton>(name); }
+    QLineEdit* Count() { return Get<QLineEdit>("TextCount"); }
+    QLineEdit* Output() { return Get<QLineEdit>("TextOutput"); }
+    QSlider* Slider() { return Get<QSlider>("SliderCount"); }
+    QProgressBar* Bar() { return Get<QProgressBar>("ProgressGenerate"); }
+
+    // Replaces the count box's text as a paste over the whole text would.
+    void SetCount(const QString& text) { Count()->setText(text); }
+
+    void Run(const ScriptedDraw& draw) {
+        window.SetDrawOperation(draw.Operation());
+        QTest::mouseClick(Button("CommandGenerate"), Qt::LeftButton);
+    }
+
+    // Enabled flags of Generate, Clear Text, Copy (output) and Copy (count).
+    QString Enabled() {
+        QString flags;
+        for (const char* name :
+             {"CommandGenerate", "CommandClearText", "CommandCopyOutput", "CommandCopyCount"})
+            flags += Button(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return flags;
+    }
+};
+
+// The draws 1, 2, ... cycled over the table, and the text they give.
+std::vector<DrawnNumber> CycledDraws(int count) {
+    std::vector<DrawnNumber> draws;
+    for (int i = 0; i < count; ++i)
+        draws.push_back(DrawnNumber{i % kHighestNumber + 1, (i / kHighestNumber) % 2});
+    return draws;
+}
+
+QString TextOf(const std::vector<DrawnNumber>& draws) {
+    QString text;
+    for (const DrawnNumber& d : draws)
+        text += QLatin1Char(CharacterFor(d));
+    return text;
+}
+
+// The bar's share of full as shown on screen.
+double BarShare(const QProgressBar* bar) {
+    return double(bar->value() - bar->minimum()) / double(bar->maximum() - bar->minimum());
+}
+
+} // namespace
+
+class GenerateTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensInItsDesignedState() {
+        Window w;
+        QCOMPARE(w.window.windowTitle(), QStringLiteral("Ostrevan 2.0"));
+        QCOMPARE(w.window.size(), QSize(467, 190));
+
+        struct Control {
+            const char* name;
+            QString text;
+            QRect place;
+        };
+        // Tab order, captions and places (twips / 15).
+        const Control controls[] = {
+            {"CommandGenerate", QStringLiteral("&Generate Password"), QRect(8, 128, 145, 25)},
+            {"TextOutput", QString(), QRect(8, 24, 369, 19)},
+            {"CommandClearText", QStringLiteral("Clear &Text"), QRect(160, 128, 145, 25)},
+            {"CommandCopyOutput", QStringLiteral("&Copy"), QRect(384, 24, 73, 19)},
+            {"CommandCopyCount", QStringLiteral("C&opy"), QRect(384, 64, 73, 19)},
+            {"CommandExit", QStringLiteral("&Exit"), QRect(320, 160, 137, 25)},
+            {"CommandAbout", QStringLiteral("&About"), QRect(312, 128, 145, 25)},
+            {"CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"), QRect(8, 160, 137, 25)},
+            {"TextCount", QStringLiteral("1"), QRect(344, 64, 33, 19)},
+            {"ProgressGenerate", QString(), QRect(8, 96, 369, 25)},
+            {"SliderCount", QString(), QRect(8, 64, 329, 17)},
+            {"CommandCounter", QString(), QRect(384, 96, 73, 25)},
+        };
+        QList<QWidget*> tabbable;
+        for (const Control& c : controls) {
+            QWidget* control = w.Get<QWidget>(c.name);
+            QCOMPARE(control->geometry(), c.place);
+            if (auto* button = qobject_cast<QPushButton*>(control)) {
+                QCOMPARE(button->text(), c.text);
+                QVERIFY(!button->autoDefault());
+            } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+                QCOMPARE(box->text(), c.text);
+            }
+            if (control->focusPolicy() & Qt::TabFocus)
+                tabbable << control;
+        }
+        QCOMPARE(tabbable.size(), 11); // all but the bar
+        QList<QWidget*> tabOrder;
+        QWidget* next = tabbable.front();
+        do {
+            if (next->focusPolicy() & Qt::TabFocus)
+                tabOrder << next;
+            next = next->nextInFocusChain();
+        } while (next != tabbable.front() && next != &w.window);
+        QCOMPARE(tabOrder, tabbable);
+
+        struct Label {
+            const char* name;
+            QString caption;
+            QRect place;
+            QString family;
+        };
+        const Label labels[] = {
+            {"LabelCount", QStringLiteral("Number of Character to Generate:"),
+             QRect(8, 48, 184, 17), QStringLiteral("Times New Roman")},
+            {"LabelOutput", QStringLiteral("Generated Password Output:"), QRect(8, 8, 169, 17),
+             QStringLiteral("Times New Roman")},
+            {"LabelCredit", QStringLiteral("    By: Quennith"), QRect(176, 160, 113, 17),
+             QString()},
+        };
+        for (const Label& l : labels) {
+            auto* label = w.Get<QLabel>(l.name);
+            QCOMPARE(label->text(), l.caption);
+            QCOMPARE(label->geometry(), l.place);
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            QVERIFY(label->wordWrap());
+            QVERIFY(!label->autoFillBackground());
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+            if (!l.family.isEmpty()) {
+                QCOMPARE(label->font().family(), l.family);
+                QVERIFY(label->font().bold());
+                QCOMPARE(label->font().pointSizeF(), 8.25);
+            }
+        }
+
+        QLineEdit* output = w.Output();
+        QVERIFY(output->isReadOnly());
+        QCOMPARE(output->font().family(), QStringLiteral("MS Sans Serif"));
+        QVERIFY(output->font().bold());
+        QCOMPARE(w.Count()->maxLength(), 4);
+
+        QSlider* slider = w.Slider();
+        QCOMPARE(slider->orientation(), Qt::Horizontal);
+        QCOMPARE(slider->minimum(), 1);
+        QCOMPARE(slider->maximum(), 9999);
+        QCOMPARE(slider->value(), 1);
+        QCOMPARE(slider->singleStep(), 1);
+        QCOMPARE(slider->pageStep(), 5);
+        QCOMPARE(slider->tickInterval(), 1);
+        QCOMPARE(slider->tickPosition(), QSlider::TicksBelow);
+
+        QProgressBar* bar = w.Bar();
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!bar->isTextVisible());
+
+        QCOMPARE(w.Enabled(), QStringLiteral("1001"));
+        QVERIFY(w.messages.Shown().empty());
+    }
+
+    void lettersBringTheMessageAndLeaveOne_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offending");
+        QTest::newRow("a letter alone") << "a"
+                                        << "a";
+        QTest::newRow("a letter after digits") << "12a"
+                                               << "12a";
+        QTest::newRow("a second decimal point") << "1.2."
+                                                << "1.2.";
+        QTest::newRow("a sign alone") << "-"
+                                      << "-";
+    }
+    void lettersBringTheMessageAndLeaveOne() {
+        QFETCH(QString, typed);
+        QFETCH(QString, offending);
+        Window w;
+        QStringList textsWhileShown;
+        w.window.SetMessageBox(
+            [&](const std::string& prompt, int buttons, const std::string& title) {
+                textsWhileShown << w.Count()->text();
+                return w.messages.Operation()(prompt, buttons, title);
+            });
+        w.Count()->clear();
+        QTest::keyClicks(w.Count(), typed);
+
+        QCOMPARE(w.messages.Shown().size(), std::size_t(1));
+        const auto& shown = w.messages.Shown().front();
+        QCOMPARE(shown.prompt, std::string("You can not input letters into this box."));
+        QCOMPARE(shown.title, std::string("Error Control"));
+        QCOMPARE(shown.buttons, MessageBoxButtons::kOkOnly);
+        QCOMPARE(textsWhileShown, QStringList{offending});
+        QCOMPARE(w.Count()->text(), QStringLiteral("1"));
+        QCOMPARE(w.Slider()->value(), 1);
+        QCOMPARE(w.Enabled(), QStringLiteral("1001"));
+    }
+
+    void zeroTurnsIntoOneWithoutAMessage() {
+        Window w;
+        w.Slider()->setValue(30);
+        w.Count()->clear();
+        QTest::keyClicks(w.Count(), QStringLiteral("0"));
+        QCOMPARE(w.Count()->text(), QStringLiteral("1"));
+        QCOMPARE(w.Slider()->value(), 1);
+        QVERIFY(w.messages.Shown().empty());
+    }
+
+    void emptyingDisablesAndKeepsTheSlider() {
+        Window w;
+        w.Slider()->setValue(37);
+        QCOMPARE(w.Count()->text(), QStringLiteral("37"));
+        w.Count()->selectAll();
+        QTest::keyClick(w.Count(), Qt::Key_Backspace);
+        QCOMPARE(w.Count()->text(), QString());
+        QCOMPARE(w.Enabled(), QStringLiteral("0000"));
+        QCOMPARE(w.Slider()->value(), 37);
+
+        QTest::keyClicks(w.Count(), QStringLiteral("5"));
+        QCOMPARE(w.Enabled(), QStringLiteral("1001"));
+        QCOMPARE(w.Slider()->value(), 5);
+        QVERIFY(w.messages.Shown().empty());
+    }
+
+    void countBoxAndSliderFollowEachOther() {
+        Window w;
+        QSignalSpy moves(w.Slider(), &QSlider::valueChanged);
+        w.Count()->clear();
+        QTest::keyClicks(w.Count(), QStringLiteral("250"));
+        QCOMPARE(w.Count()->text(), QStringLiteral("250"));
+        QList<int> values;
+        for (const auto& move : moves)
+            values << move.at(0).toInt();
+        QCOMPARE(values, (QList<int>{2, 25, 250}));
+
+        w.Slider()->setValue(4000);
+        QCOMPARE(w.Count()->text(), QStringLiteral("4000"));
+        QTest::keyClick(w.Slider(), Qt::Key_PageUp);
+        QCOMPARE(w.Count()->text(), QStringLiteral("4005"));
+        QTest::keyClick(w.Slider(), Qt::Key_Left);
+        QCOMPARE(w.Count()->text(), QStringLiteral("4004"));
+
+        // A fraction is rounded half to even; the slider's handler then
+        // writes the whole number back, unless the slider did not move.
+        w.SetCount(QStringLiteral("3.5"));
+        QCOMPARE(w.Slider()->value(), 4);
+        QCOMPARE(w.Count()->text(), QStringLiteral("4"));
+        w.SetCount(QStringLiteral("4.5"));
+        QCOMPARE(w.Slider()->value(), 4);
+        QCOMPARE(w.Count()->text(), QStringLiteral("4.5"));
+        QVERIFY(w.messages.Shown().empty());
+    }
+
+    void aFifthCharacterIsRefused() {
+        Window w;
+        w.Count()->clear();
+        QTest::keyClicks(w.Count(), QStringLiteral("12345"));
+        QCOMPARE(w.Count()->text(), QStringLiteral("1234"));
+
+        w.Count()->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("98765"));
+        w.Count()->paste();
+        QCOMPARE(w.Count()->text(), QStringLiteral("9876"));
+        QCOMPARE(w.Slider()->value(), 9876);
+        w.Count()->end(false);
+        w.Count()->paste();
+        QCOMPARE(w.Count()->text(), QStringLiteral("9876"));
+    }
+
+    void runsFillTheBoxBarAndCounter_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("1") << 1;
+        QTest::newRow("12") << 12;
+        QTest::newRow("9999") << 9999;
+    }
+    void runsFillTheBoxBarAndCounter() {
+        QFETCH(int, count);
+        Window w;
+        w.SetCount(QString::number(count));
+        const std::vector<DrawnNumber> draws = CycledDraws(count);
+        const QString expected = TextOf(draws);
+
+        // Every draw but the first comes right after the previous step has
+        // ended: what the handlers see then must be exact.
+        ScriptedDraw script(draws);
+        const DrawOperation scripted = script.Operation();
+        int drawn = 0;
+        int wrongStates = 0;
+        w.window.SetDrawOperation([&] {
+            const int ended = drawn++;
+            const bool exact =
+                w.window.OutputText() == expected.left(ended) &&
+                w.window.ProgressValue() == ended &&
+                w.window.CounterCaption() == (ended == 0 ? QString() : QString::number(ended)) &&
+                w.Enabled() == (ended == 0 ? QStringLiteral("0001") : QStringLiteral("0111"));
+            wrongStates += exact ? 0 : 1;
+            return scripted();
+        });
+        int changes = 0;
+        int wrongRules = 0;
+        connect(&w.window, &Generate::outputChanged, this, [&] {
+            ++changes;
+            const bool hasText = !w.window.OutputText().isEmpty();
+            const bool rule = w.Button("CommandClearText")->isEnabled() == hasText &&
+                              w.Button("CommandCopyOutput")->isEnabled() == hasText;
+            wrongRules += rule ? 0 : 1;
+        });
+
+        QTest::mouseClick(w.Button("CommandGenerate"), Qt::LeftButton);
+
+        QCOMPARE(script.Taken(), std::size_t(count));
+        QCOMPARE(wrongStates, 0);
+        QCOMPARE(changes, count); // one per character; the box started empty
+        QCOMPARE(wrongRules, 0);
+        QVERIFY(w.Output()->text() == expected);
+        QCOMPARE(w.Bar()->maximum(), count);
+        QCOMPARE(w.Bar()->value(), count);
+        QCOMPARE(w.Button("CommandCounter")->text(), QString::number(count));
+        QCOMPARE(w.Enabled(), QStringLiteral("1111"));
+        QVERIFY(w.window.FramesPresented() >= 1);
+
+        // The box stays a real text box to assistive technology.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w.Output());
+        QVERIFY(accessible != nullptr && accessible->textInterface() != nullptr);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QCOMPARE(text->characterCount(), count);
+        QVERIFY(text->text(0, count) == expected);
+        QVERIFY(accessible->state().readOnly);
+    }
+
+    void aNewRunReplacesALongerOne() {
+        Window w;
+        w.SetCount(QStringLiteral("500"));
+        w.Run(ScriptedDraw(CycledDraws(500)));
+        QCOMPARE(w.Bar()->value(), 500);
+
+        w.SetCount(QStringLiteral("5"));
+        QSignalSpy changes(&w.window, &Generate::outputChanged);
+        w.Run(ScriptedDraw::Numbers({68, 69, 70, 71, 72}));
+        QCOMPARE(w.Output()->text(), QStringLiteral("ABCDE"));
+        QCOMPARE(changes.count(), 6); // the emptying, then five characters
+        QCOMPARE(w.Bar()->maximum(), 5);
+        QCOMPARE(w.Bar()->value(), 5);
+        QCOMPARE(w.Button("CommandCounter")->text(), QStringLiteral("5"));
+        QCOMPARE(w.Enabled(), QStringLiteral("1111"));
+    }
+
+    // Counts the slider cannot take: the slider is clamped, a run makes at
+    // most 9999 characters and none below 1, and the bar's maximum stays
+    // above 0.
+    void countsOutsideTheRange_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("share"); // of full, where the bar ends
+        QTest::newRow("00") << "00" << 1 << 0 << 0.0;
+        QTest::newRow("-5") << "-5" << 1 << 0 << 0.0;
+        QTest::newRow("0.4") << "0.4" << 1 << 0 << 0.0;
+        QTest::newRow("2.5") << "2.5" << 2 << 2 << 0.8;
+        QTest::newRow("1e4") << "1e4" << 9999 << 9999 << 0.9999;
+        QTest::newRow("1e99") << "1e99" << 9999 << 9999 << 0.0;
+        QTest::newRow("9e99") << "9e99" << 9999 << 9999 << 0.0;
+    }
+    void countsOutsideTheRange() {
+        QFETCH(QString, count);
+        QFETCH(int, slider);
+        QFETCH(int, steps);
+        QFETCH(double, share);
+        Window w;
+        // A previous run leaves the bar full and the box filled.
+        w.SetCount(QStringLiteral("3"));
+        w.Run(ScriptedDraw::Numbers({1, 2, 3}));
+
+        // With the slider already where the count puts it, the text stays.
+        w.Slider()->setValue(slider);
+        w.SetCount(count);
+        QCOMPARE(w.Slider()->value(), slider);
+        QCOMPARE(w.Count()->text(), count);
+        ScriptedDraw script(CycledDraws(steps));
+        w.Run(script);
+
+        QCOMPARE(script.Taken(), std::size_t(steps));
+        QCOMPARE(w.Output()->text().size(), steps);
+        QVERIFY(w.window.ProgressMaximum() > 0.0f);
+        QVERIFY(w.Bar()->maximum() > 0);
+        QCOMPARE(w.window.ProgressValue(), steps);
+        QVERIFY(qAbs(BarShare(w.Bar()) - share) < 1e-4);
+        QVERIFY(steps == 0 || w.Bar()->value() < w.Bar()->maximum());
+        QCOMPARE(w.Button("CommandCounter")->text(),
+                 steps == 0 ? QStringLiteral("3") : QString::number(steps));
+        QCOMPARE(w.Enabled(), steps == 0 ? QStringLiteral("1001") : QStringLiteral("1111"));
+        QVERIFY(w.messages.Shown().empty());
+    }
+
+    void copiesPutExactlyTheirTextOnTheClipboard() {
+        Window w;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        w.SetCount(QStringLiteral("12"));
+        QTest::mouseClick(w.Button("CommandCopyCount"), Qt::LeftButton);
+        QCOMPARE(clipboard->text(), QStringLiteral("12"));
+        QVERIFY(!clipboard->mimeData()->hasFormat(kHint));
+
+        w.SetCount(QStringLiteral("4"));
+        w.Run(ScriptedDraw::Numbers({22, 31, 86, 1}));
+        QTest::mouseClick(w.Button("CommandCopyOutput"), Qt::LeftButton);
+        QVERIFY(clipboard->text() == QStringLiteral("'\\S~"));
+        QCOMPARE(clipboard->mimeData()->data(kHint), QByteArray("secret"));
+    }
+
+    void clearTextKeepsTheBarAndCounter() {
+        Window w;
+        w.SetCount(QStringLiteral("7"));
+        w.Run(ScriptedDraw(CycledDraws(7)));
+        QTest::mouseClick(w.Button("CommandClearText"), Qt::LeftButton);
+        QCOMPARE(w.Output()->text(), QString());
+        QCOMPARE(w.Enabled(), QStringLiteral("1001"));
+        QCOMPARE(w.Bar()->value(), 7);
+        QCOMPARE(w.Bar()->maximum(), 7);
+        QCOMPARE(w.Button("CommandCounter")->text(), QStringLiteral("7"));
+        QCOMPARE(w.Count()->text(), QStringLiteral("7"));
+    }
+
+    // A slow run still shows its progress while it goes on, without
+    // returning to the event loop.
+    void aLongRunMovesOnScreen() {
+        Window w;
+        constexpr int kSteps = 40;
+        w.SetCount(QString::number(kSteps));
+        const DrawOperation scripted = ScriptedDraw(CycledDraws(kSteps)).Operation();
+        std::vector<int> shownLengths;
+        std::vector<int> shownBar;
+        w.window.SetDrawOperation([&] {
+            shownLengths.push_back(int(w.Output()->text().size()));
+            shownBar.push_back(w.Bar()->value());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return scripted();
+        });
+        QTest::mouseClick(w.Button("CommandGenerate"), Qt::LeftButton);
+
+        // At 5 ms a step the run lasts at least 200 ms: several frames.
+        QVERIFY(w.window.FramesPresented() >= 4);
+        QVERIFY(std::any_of(shownLengths.begin(), shownLengths.end(),
+                            [](int n) { return n > 0 && n < kSteps; }));
+        QVERIFY(std::any_of(shownBar.begin(), shownBar.end(),
+                            [](int v) { return v > 0 && v < kSteps; }));
+        for (std::size_t i = 1; i < shownLengths.size(); ++i) {
+            QVERIFY(shownLengths[i] >= shownLengths[i - 1]);
+            QVERIFY(std::size_t(shownLengths[i]) <= i);
+        }
+        QCOMPARE(w.Output()->text().size(), kSteps);
+    }
+
+    void aboutShowsItsFourteenLines() {
+        Window w;
+        QTest::mouseClick(w.Button("CommandAbout"), Qt::LeftButton);
+        QCOMPARE(w.messages.Shown().size(), std::size_t(1));
+        const auto& shown = w.messages.Shown().front();
+        QCOMPARE(shown.title, std::string("About Ostrevan"));
+        QCOMPARE(shown.buttons, MessageBoxButtons::kOkOnly);
+        const QStringList lines = QString::fromStdString(shown.prompt).split(QLatin1Char('\n'));
+        const QStringList expected = {
+            "Ostrevan simplifies what other programmers ",
+            "tend to complicate. It generates a random password set to the ",
+            "number of characters you want. It supports upper case letters, ",
+            "lower case letters, numbers, and symbols.",
+            "",
+            "Updates from 1.0:",
+            "- Smoother program run (not as slow as before)",
+            "- Smoother faded backgrounds (smaller pixels)",
+            "- Quicker password generation (speedy generator)",
+            "- Smoother and more accurate progress bar",
+            "- Shows progress of generator much better",
+            "- Support for upper case letters",
+            "- Support for 9999 max limit on characters to generate",
+            "- Error Control (Overflow Error, Internal Error)",
+        };
+        QCOMPARE(lines, expected);
+        QVERIFY(!QString::fromStdString(shown.prompt).contains(QLatin1Char('\r')));
+    }
+
+    void switchingToTheSecurerAndBackStartsAfresh() {
+        Shell shell;
+        ScriptedMessageBox messages;
+        shell.SetMessageBox(messages.Operation());
+        shell.Start();
+        shell.SwitchTo(WindowId::Generate);
+        auto* first = qobject_cast<Generate*>(shell.CurrentWindow());
+        QVERIFY(first != nullptr);
+        first->SetDrawOperation(ScriptedDraw::Numbers({1, 2, 3}).Operation());
+        first->findChild<QLineEdit*>(QStringLiteral("TextCount"))->setText(QStringLiteral("3"));
+        first->CommandGenerate_Click();
+        QCOMPARE(first->OutputText().size(), 3);
+
+        QSignalSpy switched(first, &FormWindow::switchRequested);
+        QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("CommandOpenSecure")),
+                          Qt::LeftButton);
+        QCOMPARE(switched.count(), 1);
+        QCOMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        shell.SwitchTo(WindowId::Generate);
+        auto* again = qobject_cast<Generate*>(shell.CurrentWindow());
+        QVERIFY(again != nullptr);
+        auto* textCount = again->findChild<QLineEdit*>(QStringLiteral("TextCount"));
+        auto* output = again->findChild<QLineEdit*>(QStringLiteral("TextOutput"));
+        auto* bar = again->findChild<QProgressBar*>(QStringLiteral("ProgressGenerate"));
+        QCOMPARE(textCount->text(), QStringLiteral("1"));
+        QCOMPARE(again->findChild<QSlider*>(QStringLiteral("SliderCount"))->value(), 1);
+        QCOMPARE(output->text(), QString());
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(again->findChild<QPushButton*>(QStringLiteral("CommandCounter"))->text(),
+                 QString());
+        QVERIFY(!again->findChild<QPushButton*>(QStringLiteral("CommandCopyOutput"))->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     again->findChild<QPushButton*>(QStringLiteral("CommandGenerate")));
+        QVERIFY(messages.Shown().empty());
+    }
+
+    void exitAsksTheShellToEnd() {
+        Window w;
+        QSignalSpy exits(&w.window, &FormWindow::exitRequested);
+        QTest::mouseClick(w.Button("CommandExit"), Qt::LeftButton);
+        QCOMPARE(exits.count(), 1);
+    }
+};
+
+} // namespace vaskerel
+
+QTEST_MAIN(vaskerel::GenerateTest)
+#include "generate_test.moc"
