@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +50,7 @@ struct WindowRun {
 };
 
 // The same run through the generator window's button handler.
-WindowRun WindowRunMilliseconds(int count) {
+WindowRun RunInWindow(int count) {
     vaskerel::Generate window;
     window.Form_Load();
     window.show();
@@ -68,24 +70,33 @@ WindowRun WindowRunMilliseconds(int count) {
     return WindowRun{Milliseconds(elapsed), window.FramesPresented()};
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each figure is the median of several rounds; every window round opens a
+// fresh window, as a user does.
 void GeneratorSection() {
-    std::printf("Generation run (best of 5 per figure)\n");
-    std::printf("%6s %12s %12s %7s %7s %13s\n", "count", "core ms", "window ms", "ratio", "frames",
+    constexpr int kRounds = 7;
+    std::printf("Generation run, median of %d rounds (offscreen)\n", kRounds);
+    std::printf("%6s %10s %10s %7s %7s %13s\n", "count", "core ms", "window ms", "ratio", "frames",
                 "ms per frame");
     for (int count : {12, 999, 9999}) {
-        double core = 1e300;
-        WindowRun best{1e300, 0};
-        for (int round = 0; round < 5; ++round) {
-            const double c = CoreRunMilliseconds(count);
-            if (c < core)
-                core = c;
-            const WindowRun w = WindowRunMilliseconds(count);
-            if (w.milliseconds < best.milliseconds)
-                best = w;
+        std::vector<double> core;
+        std::vector<double> window;
+        std::vector<double> frames;
+        for (int round = 0; round < kRounds; ++round) {
+            core.push_back(CoreRunMilliseconds(count));
+            const WindowRun run = RunInWindow(count);
+            window.push_back(run.milliseconds);
+            frames.push_back(run.frames);
         }
-        const double perFrame = best.frames > 0 ? best.milliseconds / best.frames : 0.0;
-        std::printf("%6d %12.3f %12.3f %7.2f %7d %13.2f\n", count, core, best.milliseconds,
-                    best.milliseconds / core, best.frames, perFrame);
+        const double coreMs = Median(core);
+        const double windowMs = Median(window);
+        const double frameCount = Median(frames);
+        std::printf("%6d %10.3f %10.3f %7.2f %7.0f %13.2f\n", count, coreMs, windowMs,
+                    windowMs / coreMs, frameCount, windowMs / frameCount);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegion>
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,11 @@ Generate::Generate()
                                    TwipsRect(120, 1920, 2175, 375));
     m_textOutput = MakeTextBox(this, "TextOutput", TwipsRect(120, 360, 5535, 285));
     m_textOutput->setReadOnly(true);
-    m_textOutput->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    QFont outputFont = DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    // A password is plain ASCII: it needs no shaping, and laying out a long
+    // one is much quicker without.
+    outputFont.setStyleStrategy(QFont::PreferNoShaping);
+    m_textOutput->setFont(outputFont);
     m_commandClearText = MakeButton(this, "CommandClearText", QStringLiteral("Clear &Text"),
                                     TwipsRect(2400, 1920, 2175, 375));
     m_labelCount = MakeLabel(this, "LabelCount", QStringLiteral("Number of Character to Generate:"),
@@ -175,6 +180,10 @@ Generate::Generate()
 
 Generate::~Generate() = default;
 
+QString Generate::CounterCaption() const {
+    return m_counterStep > 0 ? CountTextFor(m_counterStep) : QString();
+}
+
 void Generate::SetDrawOperation(DrawOperation draw) {
     m_draw = std::move(draw);
 }
@@ -238,13 +247,13 @@ void Generate::AppendOutputCharacter(char c) {
     m_outputText.append(QLatin1Char(c));
     m_outputShown = false;
     TextOutput_Change();
-    Present(false);
+    // Only runs append; their frames are taken at the end of a step.
 }
 
 void Generate::EndStep(int step) {
     m_progressValue = step;
     m_progressShown = false;
-    m_counterCaption = CountTextFor(step);
+    m_counterStep = step;
     m_counterShown = false;
     Present(false);
 }
@@ -303,27 +312,34 @@ void Generate::CommandExit_Click() {
 void Generate::Present(bool force) {
     if (m_running && !force && m_frameClock.elapsed() < kFrameMilliseconds)
         return;
+    QRegion changed;
     if (!m_outputShown) {
         m_textOutput->setText(m_outputText);
         m_outputShown = true;
+        changed += m_textOutput->geometry();
     }
     if (!m_progressShown) {
+        // The bar would paint itself at once on every new value; it is
+        // painted below with the rest of the frame instead.
+        m_progressGenerate->setUpdatesEnabled(false);
         ShowProgress();
+        m_progressGenerate->setUpdatesEnabled(true);
         m_progressShown = true;
+        changed += m_progressGenerate->geometry();
     }
     if (!m_counterShown) {
-        m_commandCounter->setText(m_counterCaption);
+        m_commandCounter->setText(CounterCaption());
         m_counterShown = true;
+        changed += m_commandCounter->geometry();
     }
     if (!m_running)
-        return;
-    // The run keeps the event loop waiting: paint the frame now.
-    m_textOutput->repaint();
-    m_commandGenerate->repaint();
-    m_progressGenerate->repaint();
-    m_commandCounter->repaint();
-    m_commandClearText->repaint();
-    m_commandCopyOutput->repaint();
+        return; // the event loop paints the changes
+    // The run keeps the event loop waiting: paint the frame now, in one
+    // pass, with the buttons whose enabled state the run changes.
+    changed += m_commandGenerate->geometry();
+    changed += m_commandClearText->geometry();
+    changed += m_commandCopyOutput->geometry();
+    repaint(changed);
     ++m_framesPresented;
     m_frameClock.restart();
 }

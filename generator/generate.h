@@ -53,7 +53,7 @@ public:
     const QString& OutputText() const { return m_outputText; }
     int ProgressValue() const { return m_progressValue; }
     float ProgressMaximum() const { return m_progressMaximum; }
-    const QString& CounterCaption() const { return m_counterCaption; }
+    QString CounterCaption() const;
 
     // Frames of the output box, bar and counter shown during the last run.
     int FramesPresented() const { return m_framesPresented; }
@@ -103,7 +103,7 @@ private:
     QString m_outputText;
     int m_progressValue = 0;
     float m_progressMaximum = 100.0f;
-    QString m_counterCaption;
+    int m_counterStep = 0; // 0 while the counter is blank
 
     bool m_outputShown = true;
     bool m_progressShown = true;
