@@ -1,9 +1,10 @@
+#include "bench/generator_bench.h"
+
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "generator/generationrun.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <algorithm>
 #include <chrono>
@@ -11,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vaskerel {
 
-using vaskerel::GenerationObserver;
+namespace {
 
 // Collects the password the way the simplest caller would; nothing of it is
 // printed.
@@ -37,9 +38,9 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 double CoreRunMilliseconds(int count) {
     CollectingObserver observer;
     const auto start = std::chrono::steady_clock::now();
-    vaskerel::GenerationRun(count, observer, &vaskerel::DrawNumber);
+    GenerationRun(count, observer, &DrawNumber);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (observer.Steps() != count)
+    if (observer.Steps() != count || observer.Length() != static_cast<std::size_t>(count))
         std::fprintf(stderr, "core run of %d made %d steps\n", count, observer.Steps());
     return Milliseconds(elapsed);
 }
@@ -51,7 +52,7 @@ struct WindowRun {
 
 // The same run through the generator window's button handler.
 WindowRun RunInWindow(int count) {
-    vaskerel::Generate window;
+    Generate window;
     window.Form_Load();
     window.show();
     QApplication::processEvents(); // first paint, outside the measurement
@@ -75,9 +76,11 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+} // namespace
+
 // Each figure is the median of several rounds; every window round opens a
 // fresh window, as a user does.
-void GeneratorSection() {
+void RunGeneratorBenchmark() {
     constexpr int kRounds = 7;
     std::printf("Generation run, median of %d rounds (offscreen)\n", kRounds);
     std::printf("%6s %10s %10s %7s %7s %13s\n", "count", "core ms", "window ms", "ratio", "frames",
@@ -100,13 +103,4 @@ void GeneratorSection() {
     }
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-
-    GeneratorSection();
-    return 0;
-}
+} // namespace vaskerel

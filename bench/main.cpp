@@ -1,0 +1,17 @@
+#include "bench/generator_bench.h"
+#include "bench/securer_bench.h"
+
+#include <QApplication>
+#include <cstdio>
+
+// Prints the suite's speed figures; one section per tool.
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    vaskerel::RunGeneratorBenchmark();
+    std::printf("\n");
+    vaskerel::RunSecurerBenchmark();
+    return 0;
+}
