@@ -541,7 +541,9 @@ private Q_SLOTS:
         QCOMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        shell.SwitchTo(WindowId::Generate);
+        QTest::mouseClick(
+            shell.CurrentWindow()->findChild<QPushButton*>(QStringLiteral("Command3")),
+            Qt::LeftButton);
         auto* again = qobject_cast<Generate*>(shell.CurrentWindow());
         QVERIFY(again != nullptr);
         auto* textCount = again->findChild<QLineEdit*>(QStringLiteral("TextCount"));
