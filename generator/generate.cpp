@@ -155,6 +155,14 @@ Generate::Generate()
     m_commandCounter =
         MakeButton(this, "CommandCounter", QString(), TwipsRect(5760, 1440, 1095, 375));
 
+    // Names for assistive technology: each box after the label beside it,
+    // the slider and the bar after what they show.
+    m_labelOutput->setBuddy(m_textOutput);
+    m_labelCount->setBuddy(m_textCount);
+    m_sliderCount->setAccessibleName(QStringLiteral("Number of characters"));
+    m_progressGenerate->setAccessibleName(QStringLiteral("Generation progress"));
+    m_commandCounter->setAccessibleDescription(QStringLiteral("Characters generated"));
+
     setTabOrder(m_commandGenerate, m_textOutput);
     setTabOrder(m_textOutput, m_commandClearText);
     setTabOrder(m_commandClearText, m_commandCopyOutput);
