@@ -2,6 +2,7 @@
 
 #include "generator/generationrun.h"
 #include "shell/clipboard.h"
+#include "shell/controls.h"
 #include "shell/conversions.h"
 #include "shell/fonts.h"
 #include "shell/twips.h"
@@ -44,36 +45,6 @@ const char kAboutMessage[] = "Ostrevan simplifies what other programmers \n"
                              "- Support for upper case letters\n"
                              "- Support for 9999 max limit on characters to generate\n"
                              "- Error Control (Overflow Error, Internal Error)";
-
-QPushButton* MakeButton(QWidget* window, const char* name, const QString& caption, QRect place) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* MakeTextBox(QWidget* window, const char* name, QRect place) {
-    auto* box = new QLineEdit(window);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    return box;
-}
-
-QLabel* MakeLabel(QWidget* window, const char* name, const QString& caption, QRect place) {
-    auto* label = new QLabel(caption, window);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAutoFillBackground(false);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(colours);
-    return label;
-}
 
 std::string CountTextOf(const QLineEdit* box) {
     return box->text().toStdString();
@@ -163,17 +134,9 @@ Generate::Generate()
     m_progressGenerate->setAccessibleName(QStringLiteral("Generation progress"));
     m_commandCounter->setAccessibleDescription(QStringLiteral("Characters generated"));
 
-    setTabOrder(m_commandGenerate, m_textOutput);
-    setTabOrder(m_textOutput, m_commandClearText);
-    setTabOrder(m_commandClearText, m_commandCopyOutput);
-    setTabOrder(m_commandCopyOutput, m_commandCopyCount);
-    setTabOrder(m_commandCopyCount, m_commandExit);
-    setTabOrder(m_commandExit, m_commandAbout);
-    setTabOrder(m_commandAbout, m_commandOpenSecure);
-    setTabOrder(m_commandOpenSecure, m_textCount);
-    setTabOrder(m_textCount, m_progressGenerate);
-    setTabOrder(m_progressGenerate, m_sliderCount);
-    setTabOrder(m_sliderCount, m_commandCounter);
+    SetTabOrder({m_commandGenerate, m_textOutput, m_commandClearText, m_commandCopyOutput,
+                 m_commandCopyCount, m_commandExit, m_commandAbout, m_commandOpenSecure,
+                 m_textCount, m_progressGenerate, m_sliderCount, m_commandCounter});
 
     connect(m_textCount, &QLineEdit::textChanged, this, &Generate::TextCount_Change);
     connect(m_sliderCount, &QSlider::valueChanged, this, &Generate::SliderCount_Change);

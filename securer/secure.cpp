@@ -3,6 +3,7 @@
 #include "securer/securingrun.h"
 #include "securer/securityreport.h"
 #include "shell/clipboard.h"
+#include "shell/controls.h"
 #include "shell/fonts.h"
 #include "shell/textslot.h"
 #include "shell/twips.h"
@@ -13,8 +14,6 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <iterator>
-#include <limits>
 
 namespace vaskerel {
 
@@ -68,14 +67,6 @@ private:
     QTextEdit* m_box;
 };
 
-QPushButton* MakeButton(QWidget* window, const char* name, const QString& caption, QRect place) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QRadioButton* MakeOption(QWidget* window, const char* name, const QString& caption, QRect place) {
     auto* option = new QRadioButton(caption, window);
     option->setObjectName(QString::fromLatin1(name));
@@ -87,28 +78,6 @@ QRadioButton* MakeOption(QWidget* window, const char* name, const QString& capti
     option->setBackgroundRole(QPalette::Window);
     option->setAutoFillBackground(true);
     return option;
-}
-
-QLineEdit* MakeTextBox(QWidget* window, const char* name, QRect place) {
-    auto* box = new QLineEdit(window);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    box->setMaxLength(std::numeric_limits<int>::max()); // no limit on the length
-    return box;
-}
-
-QLabel* MakeLabel(QWidget* window, const char* name, const QString& caption, QRect place) {
-    auto* label = new QLabel(caption, window);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, kWhite);
-    label->setPalette(colours);
-    label->setAutoFillBackground(false); // the backdrop shows through
-    return label;
 }
 
 } // namespace
@@ -195,13 +164,9 @@ Secure::Secure()
     m_optionBoth->setChecked(true);
 
     // The designed tab order; labels take no focus.
-    QWidget* const tabOrder[] = {
-        m_text1,      m_text2,       m_command1,        m_command2,
-        m_command4,   m_command5,    m_commandClearAll, m_command3,
-        m_command7,   m_command8,    m_command9,        m_richTextReport,
-        m_optionLeft, m_optionRight, m_optionBoth,      m_commandCopyReport};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    SetTabOrder({m_text1, m_text2, m_command1, m_command2, m_command4, m_command5,
+                 m_commandClearAll, m_command3, m_command7, m_command8, m_command9,
+                 m_richTextReport, m_optionLeft, m_optionRight, m_optionBoth, m_commandCopyReport});
 
     connect(m_command1, &QPushButton::clicked, this, &Secure::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &Secure::Command2_Click);

@@ -1,22 +1,11 @@
 #include "shell/begin.h"
 
+#include "shell/controls.h"
 #include "shell/twips.h"
 
 #include <QPushButton>
 
 namespace vaskerel {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* window, const char* name, const QString& caption, QRect place) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Qt::white) {
     setObjectName(QStringLiteral("Begin"));
@@ -31,8 +20,7 @@ Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Q
     white.setColor(QPalette::Button, Qt::white);
     m_commandOpenGenerate->setPalette(white);
 
-    setTabOrder(m_commandOpenGenerate, m_commandOpenSecure);
-    setTabOrder(m_commandOpenSecure, m_commandExit);
+    SetTabOrder({m_commandOpenGenerate, m_commandOpenSecure, m_commandExit});
 
     connect(m_commandOpenGenerate, &QPushButton::clicked, this, &Begin::CommandOpenGenerate_Click);
     connect(m_commandOpenSecure, &QPushButton::clicked, this, &Begin::CommandOpenSecure_Click);
