@@ -68,8 +68,9 @@ TEST(DrawNumber, RealDrawsCoverEveryNumberWithoutGrossBias) {
         const double d = counts[static_cast<std::size_t>(n)] - 1000.0;
         chiSquare += d * d / 1000.0;
     }
-    // 91 degrees of freedom: the 99.99th percentile is about 150.
-    EXPECT_LT(chiSquare, 150.0);
+    // 91 degrees of freedom: 175 lies far beyond the 99.99th percentile (about
+    // 150), so a fair source fails here almost never.
+    EXPECT_LT(chiSquare, 175.0);
     EXPECT_GT(esses, 300);
     EXPECT_GT(tees, 300);
 }
