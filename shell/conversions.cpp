@@ -72,13 +72,13 @@ double NumericValue(std::string_view text) {
     // from_chars reads the same grammar in every locale (the decimal point is
     // always '.'); a value too large for a double comes back out of range.
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Too large gives infinity; too small to represent gives zero.
-        const bool tooLarge = text.find_first_of("eE") == std::string_view::npos ||
-                              text[text.find_first_of("eE") + 1] != '-';
-        value = tooLarge ? std::numeric_limits<double>::infinity() : 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Only a negative exponent makes a value too small; anything else
+        // out of range is too large.
+        const auto exponent = text.find_first_of("eE");
+        const bool tooSmall = exponent != std::string_view::npos && text[exponent + 1] == '-';
+        value = tooSmall ? 0.0 : std::numeric_limits<double>::infinity();
     }
     return negative ? -value : value;
 }
