@@ -240,8 +240,7 @@ void Generate::CommandGenerate_Click() {
     m_progressValue = 0;
     m_progressShown = false;
 
-    const std::string countText = CountTextOf(m_textCount);
-    const double count = NumericValue(countText);
+    const double count = NumericValue(CountTextOf(m_textCount));
     // The bar's maximum must stay above its minimum of 0; a count of 0 or
     // below makes no step, so the bar keeps its maximum and stays at 0.
     const auto maximum = static_cast<float>(count);
