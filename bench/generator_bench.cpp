@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "bench/generator_bench.h"
 
 #include "generator/drawnumber.h"

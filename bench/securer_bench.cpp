@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "bench/securer_bench.h"
 
 #include "securer/secure.h"

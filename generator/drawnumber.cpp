@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "generator/drawnumber.h"
 
 #include "generator/charactertable.h"

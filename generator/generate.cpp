@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "generator/generate.h"
 
 #include "generator/generationrun.h"

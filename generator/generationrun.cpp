@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "generator/generationrun.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building, running and testing Vaskerel needs on Debian 12.
 # Does nothing when everything is already there.
 set -euo pipefail

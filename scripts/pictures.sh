@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the README's pictures of the three windows (docs/pictures/) and the
 # same at device pixel ratio 2 (docs/pictures/2x/), from the real windows on
 # Qt's offscreen platform.

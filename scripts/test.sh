@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Vaskerel with its tests and runs them all with ctest. The window
 # tests use Qt's offscreen platform, so no display is needed.
 set -euo pipefail

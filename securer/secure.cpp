@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "securer/secure.h"
 
 #include "securer/securingrun.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "securer/securingrun.h"
 
 namespace vaskerel {

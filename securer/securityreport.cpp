@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "securer/securityreport.h"
 
 #include "securer/secureform.h"

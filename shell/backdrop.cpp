@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/backdrop.h"
 
 #include "shell/conversions.h"

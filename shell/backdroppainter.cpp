@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/backdroppainter.h"
 
 #include "shell/backdrop.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/clipboard.h"
 
 #include <QClipboard>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/controls.h"
 
 #include <QLabel>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/formwindow.h"
 
 #include "shell/backdroppainter.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/messageboxdialog.h"
 
 #include "shell/messagebox.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/shell.h"
 
 #include "generator/generate.h"

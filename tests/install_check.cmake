@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks what a desktop needs:
 # the program, a valid launcher and the icon in every size.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DVALIDATOR=... -P install_check.cmake

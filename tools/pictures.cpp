@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Renders each window of the suite to PNG from the real window classes on
 // Qt's offscreen platform, for the README:
 //   vaskerel_pictures OUTPUT_FOLDER

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/conversions.h"
 
 #include <cmath>

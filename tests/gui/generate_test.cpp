@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "generator/charactertable.h"
 #include "generator/drawnumber.h"
 #include "generator/generate.h"

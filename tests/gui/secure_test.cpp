@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "securer/secure.h"
 #include "shell/shell.h"
 #include "support/scripted_draw.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/begin.h"
 #include "shell/centring.h"
 #include "shell/clipboard.h"
