@@ -2,13 +2,14 @@
 
 #include "shell/formwindow.h"
 #include "shell/shell.h"
+#include "shell/version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vaskerel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(vaskerel::kPackageVersion));
     QApplication::setDesktopFileName(QStringLiteral("vaskerel"));
     QApplication::setWindowIcon(vaskerel::FormWindow::SuiteIcon());
     // The shell ends the program itself; hiding the last window while it
