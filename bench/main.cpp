@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 
+#include "bench/cli_bench.h"
 #include "bench/generator_bench.h"
 #include "bench/securer_bench.h"
 
 #include <QApplication>
 #include <cstdio>
 
-// Prints the suite's speed figures; one section per tool.
+// Prints the suite's speed figures; one section per tool, then the CLI.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +16,7 @@ int main(int argc, char* argv[]) {
     vaskerel::RunGeneratorBenchmark();
     std::printf("\n");
     vaskerel::RunSecurerBenchmark();
+    std::printf("\n");
+    vaskerel::RunCliBenchmark();
     return 0;
 }

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks what a desktop needs:
-# the program, a valid launcher and the icon in every size.
+# the programs, the manual page, a valid launcher and the icon in every size.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DVALIDATOR=... -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -11,6 +11,8 @@ endif()
 
 set(expected
     bin/vaskerel
+    bin/vaskerel-cli
+    share/man/man1/vaskerel-cli.1
     share/applications/vaskerel.desktop
     share/icons/hicolor/16x16/apps/vaskerel.png
     share/icons/hicolor/32x32/apps/vaskerel.png
@@ -21,9 +23,11 @@ foreach(path IN LISTS expected)
         message(FATAL_ERROR "missing from the install tree: ${path}")
     endif()
 endforeach()
-if(NOT IS_DIRECTORY "${PREFIX}/bin" OR IS_DIRECTORY "${PREFIX}/bin/vaskerel")
-    message(FATAL_ERROR "bin/vaskerel is not a program")
-endif()
+foreach(program vaskerel vaskerel-cli)
+    if(IS_DIRECTORY "${PREFIX}/bin/${program}")
+        message(FATAL_ERROR "bin/${program} is not a program")
+    endif()
+endforeach()
 
 file(STRINGS "${PREFIX}/share/applications/vaskerel.desktop" launcher)
 foreach(line "Name=Vaskerel" "Categories=Utility;Security;" "Exec=vaskerel" "Icon=vaskerel")

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "cli/output.h"
+#include "generator/drawnumber.h"
+#include "securer/secureform.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vaskerel::cli {
+
+inline constexpr const char* kProgramName = "vaskerel-cli";
+
+// What the program's exit status tells a script.
+namespace ExitStatus {
+constexpr int kSuccess = 0;
+constexpr int kRefused = 1;     // an empty password
+constexpr int kUsage = 2;       // arguments that cannot be taken
+constexpr int kInputOutput = 3; // standard input or output failed
+} // namespace ExitStatus
+
+inline constexpr int kDefaultLength = 16;
+inline constexpr int kMaxLength = 9999;
+inline constexpr int kDefaultCount = 1;
+inline constexpr int kMaxCount = 1000000;
+
+enum class Action { Help, Version, Generate, Secure, Refuse };
+enum class Command { None, Generate, Secure };
+enum class IfSecure { GoOn, Stop };
+
+// The command line, read: what to do and with which settings.
+struct Invocation {
+    Action action = Action::Help;
+    Command command = Command::None; // whose help, or which command refused
+    int length = kDefaultLength;
+    int count = kDefaultCount;
+    SideMode side = SideMode::Both;
+    bool report = false;
+    IfSecure ifSecure = IfSecure::GoOn;
+    // For Action::Refuse: the message, without the program's name. It never
+    // repeats an argument of `secure`, which could be a password.
+    std::string error;
+};
+
+// Reads the arguments that follow the program's name.
+Invocation ParseArguments(const std::vector<std::string>& arguments);
+
+// A whole number in decimal digits from 1 to `max`, or 0 for any other text
+// (a sign, a space, an exponent, a fraction, nothing, or too many digits).
+int ParseWholeNumber(const std::string& text, int max);
+
+// Where a run reads and writes.
+struct Streams {
+    Output& out;
+    Output& err;
+    // Reads all of standard input; returns 0 or an errno value.
+    std::function<int(std::string&)> readInput;
+};
+
+// Runs the program on the arguments that follow its name and returns its
+// exit status. Passwords go only to `out`; `err` gets one line per failure.
+int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawOperation& draw);
+
+} // namespace vaskerel::cli

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vaskerel::cli {
+
+// A buffered writer. Passwords pass through it one character at a time, so
+// writing a character is an inline store; the buffer goes out in one piece
+// when it is full and on Flush. After the first failed write every later
+// write is dropped, and Error() tells why. The buffer is wiped when the
+// writer goes, since it held passwords.
+class Output {
+public:
+    virtual ~Output();
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void Put(char c) {
+        if (m_used == m_buffer.size())
+            Drain();
+        m_buffer[m_used++] = c;
+    }
+    void Write(std::string_view bytes);
+    // Hands everything buffered on; false once any write has failed.
+    bool Flush();
+    bool Failed() const { return m_error != 0; }
+    // The errno value of the first failed write, 0 if none failed.
+    int Error() const { return m_error; }
+
+protected:
+    Output() = default;
+    // Delivers all of `bytes`; returns 0 or the errno value of the failure.
+    virtual int Deliver(const char* bytes, std::size_t size) = 0;
+
+private:
+    void Drain();
+
+    std::array<char, 64 * 1024> m_buffer{};
+    std::size_t m_used = 0;
+    int m_error = 0;
+};
+
+// Writes to a file descriptor with write(2), resuming after interruptions
+// and short writes.
+class FdOutput final : public Output {
+public:
+    explicit FdOutput(int fd) : m_fd(fd) {}
+
+protected:
+    int Deliver(const char* bytes, std::size_t size) override;
+
+private:
+    int m_fd;
+};
+
+// Reads everything from a file descriptor into `text`. Returns 0, or the
+// errno value of a failed read (and `text` empty). Every buffer the text
+// outgrows is wiped before it is freed: the text may be a password.
+int ReadAll(int fd, std::string& text);
+
+// Overwrites the text's bytes in a way the compiler may not drop, then
+// empties it.
+void Wipe(std::string& text);
+
+} // namespace vaskerel::cli

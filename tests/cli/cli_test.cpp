@@ -1,0 +1,545 @@
+// SPDX-License-Identifier: MIT
+
+#include "cli/cli.h"
+#include "generator/charactertable.h"
+#include "securer/securityreport.h"
+#include "support/scripted_draw.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vaskerel::cli {
+namespace {
+
+using vaskerel::testing::ScriptedDraw;
+
+// An output that keeps what it is given, or fails every write with `fail`.
+class StringOutput final : public Output {
+public:
+    explicit StringOutput(int fail = 0) : m_fail(fail) {}
+    std::string text;
+    int deliveries = 0;
+
+protected:
+    int Deliver(const char* bytes, std::size_t size) override {
+        ++deliveries;
+        if (m_fail != 0)
+            return m_fail;
+        text.append(bytes, size);
+        return 0;
+    }
+
+private:
+    int m_fail;
+};
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Result RunWith(const std::vector<std::string>& arguments, const std::string& input,
+               const DrawOperation& draw) {
+    StringOutput out;
+    StringOutput err;
+    Streams streams{out, err, [&input](std::string& text) {
+                        text = input;
+                        return 0;
+                    }};
+    Result result;
+    result.status = cli::Run(arguments, streams, draw);
+    out.Flush();
+    err.Flush();
+    result.out = out.text;
+    result.err = err.text;
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// ---- Arguments -------------------------------------------------------------
+
+struct ArgumentCase {
+    std::vector<std::string> arguments;
+    Action action;
+    int length = kDefaultLength;
+    int count = kDefaultCount;
+    SideMode side = SideMode::Both;
+    bool report = false;
+    IfSecure ifSecure = IfSecure::GoOn;
+    std::string error = {}; // part of the refusal's message
+};
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const auto& argument : arguments)
+        text += "[" + argument + "]";
+    return text;
+}
+
+TEST(CliArguments, AcceptedAndRefused) {
+    const std::string tooLarge = "99999999999999999999999999999999";
+    const std::vector<ArgumentCase> cases = {
+        // accepted
+        {{"generate"}, Action::Generate},
+        {{"generate", "1"}, Action::Generate, 1},
+        {{"generate", "9999"}, Action::Generate, 9999},
+        {{"generate", "0012"}, Action::Generate, 12},
+        {{"generate", "12", "-n", "3"}, Action::Generate, 12, 3},
+        {{"generate", "-n", "3", "12"}, Action::Generate, 12, 3},
+        {{"generate", "--number", "4"}, Action::Generate, 16, 4},
+        {{"generate", "--number=5", "2"}, Action::Generate, 2, 5},
+        {{"generate", "-n6"}, Action::Generate, 16, 6},
+        {{"generate", "1", "-n", "1000000"}, Action::Generate, 1, 1000000},
+        {{"generate", "--", "7"}, Action::Generate, 7},
+        {{"secure"}, Action::Secure},
+        {{"secure", "--side", "left"}, Action::Secure, 16, 1, SideMode::Left},
+        {{"secure", "--side=right", "--report"}, Action::Secure, 16, 1, SideMode::Right, true},
+        {{"secure", "--if-secure", "stop", "--side", "both"},
+         Action::Secure,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::Stop},
+        {{"secure", "--if-secure=go-on"}, Action::Secure},
+        // help and version at both levels, whatever else is given
+        {{"--help"}, Action::Help},
+        {{"--version"}, Action::Version},
+        {{"generate", "--help"}, Action::Help},
+        {{"generate", "0", "--help"}, Action::Help},
+        {{"generate", "--version"}, Action::Version},
+        {{"secure", "--help"}, Action::Help},
+        {{"secure", "--version"}, Action::Version},
+        // refused
+        {{}, Action::Refuse, 16, 1, SideMode::Both, false, IfSecure::GoOn, "missing command"},
+        {{"frobnicate"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "unknown command"},
+        {{"--verbose"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "unknown command"},
+        {{"generate", "0"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length '0'"},
+        {{"generate", "10000"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length '10000'"},
+        {{"generate", "-5"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length '-5'"},
+        {{"generate", "1e3"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length '1e3'"},
+        {{"generate", "12x"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length '12x'"},
+        {{"generate", ""},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length ''"},
+        {{"generate", " 12"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length"},
+        {{"generate", "+12"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length"},
+        {{"generate", "1.5"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length"},
+        {{"generate", tooLarge},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid length"},
+        {{"generate", "-n", "0"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid count '0'"},
+        {{"generate", "-n", "1000001"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid count '1000001'"},
+        {{"generate", "-n", "-5"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid count '-5'"},
+        {{"generate", "--number=" + tooLarge},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "invalid count"},
+        {{"generate", "-n"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "'-n' needs a COUNT"},
+        {{"generate", "1", "2"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "too many arguments"},
+        {{"generate", "--lenght"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "unknown option '--lenght'"},
+        {{"secure", "hunter2"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "read from standard input"},
+        {{"secure", "--report", "--", "-hunter2"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "read from standard input"},
+        {{"secure", "--side", "up"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "--side takes left, right or both"},
+        {{"secure", "--side"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "--side takes left, right or both"},
+        {{"secure", "--if-secure", "maybe"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "--if-secure takes go-on or stop"},
+        {{"secure", "--password=hunter2"},
+         Action::Refuse,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::GoOn,
+         "unknown option"},
+    };
+    for (const ArgumentCase& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const Invocation invocation = ParseArguments(c.arguments);
+        ASSERT_EQ(invocation.action, c.action) << invocation.error;
+        if (c.action == Action::Refuse) {
+            EXPECT_NE(invocation.error.find(c.error), std::string::npos) << invocation.error;
+        } else if (c.action == Action::Generate) {
+            EXPECT_EQ(invocation.length, c.length);
+            EXPECT_EQ(invocation.count, c.count);
+        } else if (c.action == Action::Secure) {
+            EXPECT_EQ(invocation.side, c.side);
+            EXPECT_EQ(invocation.report, c.report);
+            EXPECT_EQ(invocation.ifSecure, c.ifSecure);
+        }
+
+        // The whole program on the same arguments: status, and what goes where.
+        const Result result = RunWith(c.arguments, "pw\n", &DrawNumber);
+        if (c.action == Action::Refuse) {
+            EXPECT_EQ(result.status, ExitStatus::kUsage);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "vaskerel-cli: " + invocation.error + "\n");
+        } else {
+            EXPECT_EQ(result.status, ExitStatus::kSuccess);
+            EXPECT_EQ(result.err, "");
+            EXPECT_FALSE(result.out.empty());
+        }
+        // Nothing typed after "secure", nor an unknown command, is repeated.
+        if (!c.arguments.empty() && c.arguments[0] != "generate") {
+            EXPECT_EQ(result.err.find("hunter2"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(RunWith({"frobnicate"}, "", &DrawNumber).err.find("frobnicate"), std::string::npos);
+}
+
+TEST(CliArguments, HelpAndVersionTexts) {
+    EXPECT_EQ(RunWith({"--version"}, "", &DrawNumber).out, "vaskerel-cli (vaskerel) 1.0.0\n");
+    EXPECT_EQ(RunWith({"secure", "--version"}, "", &DrawNumber).out,
+              "vaskerel-cli (vaskerel) 1.0.0\n");
+    EXPECT_EQ(RunWith({"--help"}, "", &DrawNumber).out.rfind("Usage: vaskerel-cli COMMAND", 0), 0u);
+    EXPECT_EQ(RunWith({"generate", "--help"}, "", &DrawNumber)
+                  .out.rfind("Usage: vaskerel-cli generate [LENGTH] [-n COUNT]", 0),
+              0u);
+    EXPECT_EQ(RunWith({"secure", "--help"}, "", &DrawNumber)
+                  .out.rfind("Usage: vaskerel-cli secure [--side left|right|both]", 0),
+              0u);
+}
+
+// ---- generate ----------------------------------------------------------------
+
+TEST(CliGenerate, OneDrawAndOneTableCharacterPerStep) {
+    // 86 falls on "T" by its entry; every password ends with one line feed.
+    const ScriptedDraw draws{{1, 0}, {32, 0}, {92, 0}, {86, 1}, {58, 0}, {67, 0}, {86, 0}};
+    const Result result = RunWith({"generate", "3", "-n", "2"}, "", draws.Operation());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "~aZ\nT10\n");
+    EXPECT_EQ(draws.Taken(), 6u);
+}
+
+TEST(CliGenerate, ShapeAndAlphabetWithTheRealDraw) {
+    std::set<char> alphabet;
+    for (const CharacterEntry& entry : CharacterTable)
+        alphabet.insert(entry.character);
+    for (const auto& [length, count] :
+         std::vector<std::pair<int, int>>{{1, 200}, {40, 50}, {9999, 2}}) {
+        SCOPED_TRACE(length);
+        const Result result = RunWith(
+            {"generate", std::to_string(length), "-n", std::to_string(count)}, "", &DrawNumber);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        ASSERT_EQ(result.out.back(), '\n');
+        const auto lines = Lines(result.out);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(count));
+        for (const std::string& line : lines) {
+            ASSERT_EQ(line.size(), static_cast<std::size_t>(length));
+            for (const char c : line)
+                ASSERT_EQ(alphabet.count(c), 1u) << "code " << int(c);
+        }
+        if (length > 1) { // 40 or more random characters never repeat in practice
+            EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+        }
+    }
+}
+
+TEST(CliGenerate, StopsAtTheFirstFailedWrite) {
+    for (const int error : {EPIPE, ENOSPC}) {
+        SCOPED_TRACE(error);
+        StringOutput out(error);
+        StringOutput err;
+        Streams streams{out, err, [](std::string&) { return 0; }};
+        int draws = 0;
+        const DrawOperation counting = [&draws] {
+            ++draws;
+            return DrawnNumber{32, 0};
+        };
+        EXPECT_EQ(cli::Run({"generate", "16", "-n", "1000000"}, streams, counting),
+                  ExitStatus::kInputOutput);
+        err.Flush();
+        // One buffer's worth of passwords at most, not a million of them.
+        EXPECT_LT(draws, 70000);
+        EXPECT_EQ(out.deliveries, 1);
+        if (error == EPIPE) {
+            EXPECT_EQ(err.text, ""); // a reader that left is no error to report
+        } else {
+            EXPECT_EQ(err.text, "vaskerel-cli: cannot write standard output: No space left on "
+                                "device\n");
+        }
+    }
+}
+
+// ---- secure --------------------------------------------------------------------
+
+// Draws 2 (!), 32 (a), 92 (Z), 58 (1), 30 (|), 86 on its second entry (T).
+ScriptedDraw SixDraws() {
+    return ScriptedDraw{{2, 0}, {32, 0}, {92, 0}, {58, 0}, {30, 0}, {86, 1}};
+}
+
+TEST(CliSecure, EachSideThroughTheSecuringRun) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"secure", "--side", "left"}, "!aZsunflower\n"},
+        {{"secure", "--side", "right"}, "sunflower!aZ\n"},
+        {{"secure", "--side", "both"}, "!aZsunflower1|T\n"},
+        {{"secure"}, "!aZsunflower1|T\n"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(Joined(arguments));
+        const ScriptedDraw draws = SixDraws();
+        const Result result = RunWith(arguments, "sunflower\n", draws.Operation());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, expected);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(CliSecure, SecureFormAnswers) {
+    const ScriptedDraw goOnDraws = SixDraws();
+    const Result goOn = RunWith({"secure", "--if-secure", "go-on", "--side", "left"}, "pa55\n",
+                                goOnDraws.Operation());
+    EXPECT_EQ(goOn.status, 0);
+    EXPECT_EQ(goOn.out, "!aZpa55\n");
+    EXPECT_EQ(goOn.err, "");
+
+    const ScriptedDraw stopDraws = SixDraws();
+    const Result stop = RunWith({"secure", "--if-secure", "stop"}, "pa55\n", stopDraws.Operation());
+    EXPECT_EQ(stop.status, 0);
+    EXPECT_EQ(stop.out, "\n"); // no secured text, as after No
+    EXPECT_EQ(stop.err, "");
+    EXPECT_EQ(stopDraws.Taken(), 0u);
+}
+
+TEST(CliSecure, ReportFollowsTheSecuredText) {
+    using namespace ReportTexts;
+    const ScriptedDraw draws = SixDraws();
+    const Result plain =
+        RunWith({"secure", "--side", "right", "--report"}, "sunflower\n", draws.Operation());
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, std::string("sunflower!aZ\n") + kReminder + "\n\n" + kAdvice + "\n\n" +
+                             kComparisonBefore + "sunflower" + kComparisonBetween + "sunflower!aZ" +
+                             kComparisonAfter + "\n");
+
+    // A password of secure form gets the praise alone, after Yes or No.
+    for (const char* answer : {"go-on", "stop"}) {
+        SCOPED_TRACE(answer);
+        const ScriptedDraw moreDraws = SixDraws();
+        const Result praised =
+            RunWith({"secure", "--report", "--if-secure", answer}, "pa55\n", moreDraws.Operation());
+        const std::string secured = std::string(answer) == "stop" ? "" : "!aZpa551|T";
+        EXPECT_EQ(praised.out, secured + "\n" + kPraise + "\n");
+    }
+}
+
+TEST(CliSecure, EmptyPasswordIsRefused) {
+    for (const char* input : {"", "\n"}) {
+        const ScriptedDraw draws = SixDraws();
+        const Result result = RunWith({"secure", "--report"}, input, draws.Operation());
+        EXPECT_EQ(result.status, ExitStatus::kRefused);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "vaskerel-cli: Please input your password.\n");
+        EXPECT_EQ(draws.Taken(), 0u);
+    }
+}
+
+TEST(CliSecure, OnlyOneFinalLineFeedIsRemoved) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc\n", "abc"},     {"abc", "abc"},         {"abc\n\n", "abc\n"},
+        {"abc\r\n", "abc\r"}, {"a b\nc\n", "a b\nc"}, {" \n", " "},
+    };
+    for (const auto& [input, password] : cases) {
+        SCOPED_TRACE(input);
+        const ScriptedDraw draws = SixDraws();
+        const Result result = RunWith({"secure", "--side", "right"}, input, draws.Operation());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, password + "!aZ\n");
+    }
+}
+
+TEST(CliSecure, BytesPassThroughUnchangedHoweverLong) {
+    const std::string nonAscii = "p\xc3\xa4sswo\xcc\x88rd\xe2\x82\xac\xf0\x9f\x94\x91";
+    const ScriptedDraw draws = SixDraws();
+    EXPECT_EQ(RunWith({"secure"}, nonAscii + "\n", draws.Operation()).out,
+              "!aZ" + nonAscii + "1|T\n");
+
+    // A million characters, two bytes each, with the report quoting it twice.
+    std::string longPassword;
+    for (int i = 0; i < 1000000; ++i)
+        longPassword += (i % 2 == 0) ? "\xc3\xa9" : "\xc5\x93";
+    const ScriptedDraw longDraws = SixDraws();
+    const Result result =
+        RunWith({"secure", "--report"}, longPassword + "\n", longDraws.Operation());
+    ASSERT_EQ(result.status, 0);
+    const std::string secured = "!aZ" + longPassword + "1|T";
+    ASSERT_EQ(result.out.compare(0, secured.size() + 1, secured + "\n"), 0);
+    const std::string quoted = std::string("'") + longPassword + ReportTexts::kComparisonBetween +
+                               secured + ReportTexts::kComparisonAfter + "\n";
+    EXPECT_EQ(result.out.size() - result.out.rfind(quoted), quoted.size());
+}
+
+} // namespace
+} // namespace vaskerel::cli
