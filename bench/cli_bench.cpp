@@ -16,7 +16,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/random.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -68,13 +67,34 @@ double DrawRunMilliseconds(const DrawOperation& draw) {
 
 struct ProgramRun {
     double milliseconds = 0;
-    long maxRssKiB = 0;
+    long peakKiB = 0;
     bool succeeded = false;
 };
 
-// Runs a program with standard output sent to /dev/null; wall time and peak
-// resident memory from the kernel's accounting of the child.
-ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
+// The peak resident memory of a running process (VmHWM), or 0 once it is
+// gone.
+long PeakKiB(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return 0;
+    long peak = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
+            break;
+    }
+    std::fclose(file);
+    return peak;
+}
+
+// Runs a program with standard output sent to /dev/null and returns its wall
+// time. With `samplePeak`, the program's peak resident memory is read from
+// /proc every millisecond while it runs: the kernel's own figure for a child
+// (ru_maxrss) starts from the memory of the parent it was spawned from, which
+// here is a Qt program many times larger than the CLI.
+ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                      bool samplePeak = false) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -91,10 +111,20 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
     if (spawned != 0)
         return run;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    if (samplePeak) {
+        // Until it ends: its status is taken only after the last sample.
+        siginfo_t info{};
+        for (;;) {
+            run.peakKiB = std::max(run.peakKiB, PeakKiB(pid));
+            info.si_pid = 0;
+            waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+            if (info.si_pid != 0)
+                break;
+            usleep(1000);
+        }
+    }
+    waitpid(pid, &status, 0);
     run.milliseconds = Milliseconds(std::chrono::steady_clock::now() - start);
-    run.maxRssKiB = usage.ru_maxrss;
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -172,10 +202,10 @@ void RunCliBenchmark() {
         std::printf("  pwgen -s -1 16 100000                not installed, not measured\n");
     }
 
-    std::printf("\nvaskerel-cli peak memory (max RSS)\n");
+    std::printf("\nvaskerel-cli peak memory (VmHWM, sampled every millisecond)\n");
     for (const char* count : {"1000", "100000", "1000000"}) {
-        const ProgramRun run = RunProgram(cli, {"generate", "16", "-n", count});
-        std::printf("  generate 16 -n %-8s %8ld KiB   %9.1f ms\n", count, run.maxRssKiB,
+        const ProgramRun run = RunProgram(cli, {"generate", "16", "-n", count}, true);
+        std::printf("  generate 16 -n %-8s %8ld KiB   %9.1f ms\n", count, run.peakKiB,
                     run.milliseconds);
     }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vaskerel {
 namespace {
@@ -84,6 +86,32 @@ TEST(DrawNumber, EveryDrawYieldsExactlyOneCharacter) {
             EXPECT_NE(CharactersFor(n).find(c), std::string_view::npos) << n;
         }
     }
+}
+
+TEST(DrawNumber, AForkedChildDoesNotRepeatItsParentsDraws) {
+    // Random bits are fetched ahead in blocks; a child must not hand out the
+    // ones its parent still holds.
+    DrawNumber();
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    std::array<int, 16> child{};
+    if (pid == 0) {
+        for (int& n : child)
+            n = DrawNumber().number;
+        const bool written = write(channel[1], child.data(), sizeof child) == sizeof child;
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    ASSERT_EQ(read(channel[0], child.data(), sizeof child), static_cast<ssize_t>(sizeof child));
+    close(channel[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::array<int, 16> parent{};
+    for (int& n : parent)
+        n = DrawNumber().number;
+    EXPECT_NE(child, parent); // equal by chance with odds of 92^-16
 }
 
 } // namespace
