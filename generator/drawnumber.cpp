@@ -42,7 +42,7 @@ void FillRandom(unsigned char* bytes, std::size_t size) {
 // the thread ends. The block is per thread, so draws on two threads never
 // share or race on bits. A forked child would otherwise hand out the same
 // bits as its parent; the fork handler empties the block in the child.
-class RandomBlock {
+class RandomBlock final {
 public:
     RandomBlock() { Register(this); }
     ~RandomBlock() {
