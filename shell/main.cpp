@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     displayGuard.Release();
     QApplication::setApplicationName(QStringLiteral("Vaskerel"));
     QApplication::setApplicationVersion(QString::fromLatin1(vaskerel::kPackageVersion));
-    QApplication::setDesktopFileName(QStringLiteral("vaskerel"));
+    QApplication::setDesktopFileName(QString::fromLatin1(vaskerel::kDesktopId));
     QApplication::setWindowIcon(vaskerel::FormWindow::SuiteIcon());
     // The shell ends the program itself; hiding the last window while it
     // switches windows must not.
