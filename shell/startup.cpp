@@ -40,9 +40,11 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     const std::string reason =
         g_heldMessages.empty() ? Line(context, message) : g_heldMessages.front();
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    std::fprintf(stderr, "%s: cannot show its windows on the display (platform %s): %s\n",
+    // Qt's Wayland platform comes in a package of its own.
+    const char* hint = platform == "wayland" ? " (is qt6-wayland installed?)" : "";
+    std::fprintf(stderr, "%s: cannot show its windows on the display (platform %s): %s%s\n",
                  kPackageName, platform.isEmpty() ? "default" : platform.constData(),
-                 reason.c_str());
+                 reason.c_str(), hint);
     std::fflush(stdout);
     std::_Exit(1);
 }

@@ -36,7 +36,7 @@ endif()
 
 file(STRINGS "${PREFIX}/share/applications/${DESKTOP_ID}.desktop" launcher)
 foreach(line "Name=Vaskerel" "Categories=Utility;Security;" "Exec=vaskerel" "Icon=vaskerel"
-             "StartupWMClass=${DESKTOP_ID}")
+             "StartupWMClass=Vaskerel")
     list(FIND launcher "${line}" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "the launcher lacks ${line}")
