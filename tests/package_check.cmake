@@ -22,7 +22,8 @@ endif()
 run("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}" -DCMAKE_BUILD_TYPE=Release
     -DVASKEREL_BUILD_TESTS=OFF -DVASKEREL_BUILD_BENCH=OFF -DVASKEREL_BUILD_TOOLS=OFF)
 run("${CMAKE_COMMAND}" --build "${WORK_DIR}" --parallel 2)
-run("${CPACK}" -G DEB)
+# CPack copies the umask into the archive headers; Debian's tools use 022.
+run(sh -c "umask 022 && exec \"$0\" -G DEB" "${CPACK}")
 file(GLOB packages "${WORK_DIR}/*.deb")
 list(LENGTH packages count)
 if(NOT count EQUAL 1)
