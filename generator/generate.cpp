@@ -134,7 +134,13 @@ Generate::Generate()
     m_labelCount->setBuddy(m_textCount);
     m_sliderCount->setAccessibleName(QStringLiteral("Number of characters"));
     m_progressGenerate->setAccessibleName(QStringLiteral("Generation progress"));
+    // The two copy buttons share a caption; the counter shows a bare number;
+    // the credit's caption is indented with spaces.
+    m_commandCopyOutput->setAccessibleName(QStringLiteral("Copy generated password"));
+    m_commandCopyCount->setAccessibleName(QStringLiteral("Copy number of characters"));
     m_commandCounter->setAccessibleDescription(QStringLiteral("Characters generated"));
+    NameCounter();
+    m_labelCredit->setAccessibleName(m_labelCredit->text().trimmed());
 
     SetTabOrder({m_commandGenerate, m_textOutput, m_commandClearText, m_commandCopyOutput,
                  m_commandCopyCount, m_commandExit, m_commandAbout, m_commandOpenSecure,
@@ -155,6 +161,13 @@ Generate::~Generate() = default;
 
 QString Generate::CounterCaption() const {
     return m_counterStep > 0 ? CountTextFor(m_counterStep) : QString();
+}
+
+void Generate::NameCounter() {
+    const QString caption = m_commandCounter->text();
+    m_commandCounter->setAccessibleName(caption.isEmpty()
+                                            ? QStringLiteral("Characters generated")
+                                            : QStringLiteral("Characters generated: ") + caption);
 }
 
 void Generate::SetDrawOperation(DrawOperation draw) {
@@ -301,6 +314,7 @@ void Generate::Present(bool force) {
     }
     if (!m_counterShown) {
         m_commandCounter->setText(CounterCaption());
+        NameCounter();
         m_counterShown = true;
         changed += m_commandCounter->geometry();
     }

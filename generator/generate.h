@@ -69,6 +69,8 @@ Q_SIGNALS:
     void outputChanged();
 
 private:
+    // Names the counter button for assistive technology: what it counts and the count.
+    void NameCounter();
     class RunObserver;
 
     // Assigns the output box's text and runs its change handler.

@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what building, running and testing Vaskerel needs on Debian 12.
+# Installs what Vaskerel needs on Debian 12: "run" for building and running
+# the program, "test" (the default) for that and everything the tests use.
 # Does nothing when everything is already there.
 set -euo pipefail
 
-packages=(
+# Building and running: the toolkit, the fonts of the design, and Qt's
+# Wayland platform for a Wayland session without XWayland.
+run_packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    libgtest-dev
     fonts-liberation
-    desktop-file-utils
+    qt6-wayland
 )
+# Testing: GoogleTest, the launcher and metadata validators, and what builds
+# and checks the Debian package.
+test_packages=(
+    libgtest-dev
+    desktop-file-utils appstream
+    dpkg-dev file lintian
+)
+
+case "${1:-test}" in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 [run|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,6 +4,6 @@
 # tests use Qt's offscreen platform, so no display is needed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/build.sh" -DVASKEREL_BUILD_TESTS=ON
+bash "$root/scripts/build.sh" -DVASKEREL_BUILD_TESTS=ON -DVASKEREL_BUILD_BENCH=ON -DVASKEREL_BUILD_TOOLS=ON
 cd "$root/build"
 ctest --output-on-failure --timeout 600 "$@"

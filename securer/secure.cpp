@@ -162,6 +162,13 @@ Secure::Secure()
     m_label1->setBuddy(m_text1);
     m_labelSuggestion->setBuddy(m_text2);
     m_labelReport->setBuddy(m_richTextReport);
+    // The three copy buttons share a caption: each is named after its box.
+    m_command4->setAccessibleName(QStringLiteral("Copy your password"));
+    m_command5->setAccessibleName(QStringLiteral("Copy suggestion"));
+    m_commandCopyReport->setAccessibleName(QStringLiteral("Copy report"));
+    // The side options answer the question in the label beside them.
+    for (QRadioButton* option : {m_optionLeft, m_optionRight, m_optionBoth})
+        option->setAccessibleDescription(m_labelSelectSide->text());
 
     m_optionBoth->setChecked(true);
 

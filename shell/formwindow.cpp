@@ -7,6 +7,8 @@
 #include "shell/messageboxdialog.h"
 #include "shell/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,10 +17,28 @@
 
 namespace vaskerel {
 
+namespace {
+
+// Assistive technology announces each of the suite's windows as a window; a
+// plain top-level widget would be a mere client area.
+QAccessibleInterface* AccessibleFormWindow(const QString& /*className*/, QObject* object) {
+    auto* window = qobject_cast<FormWindow*>(object);
+    if (window == nullptr || !window->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(window, QAccessible::Window);
+}
+
+} // namespace
+
 FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& background)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint) {
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(&AccessibleFormWindow);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled)
     setWindowTitle(caption);
     setWindowIcon(SuiteIcon());
     setFixedSize(TwipsSize(clientTwips.width(), clientTwips.height()));
@@ -34,6 +54,9 @@ QIcon FormWindow::SuiteIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/vaskerel/vaskerel-16.png"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/vaskerel/vaskerel-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-48.png"), QSize(48, 48));
+    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-128.png"), QSize(128, 128));
+    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-256.png"), QSize(256, 256));
     return icon;
 }
 

@@ -34,7 +34,7 @@ public:
     // Replaces the real message box, e.g. with a test's scripted answers.
     void SetMessageBox(MessageBoxOperation messageBox);
 
-    // The suite's icon: a 32 x 32 and a 16 x 16 picture.
+    // The suite's icon in every size it is drawn in: 16, 32, 48, 128 and 256 pixels.
     static QIcon SuiteIcon();
 
 Q_SIGNALS:

@@ -1,16 +1,31 @@
 // SPDX-License-Identifier: MIT
 
+#include "shell/commandline.h"
 #include "shell/formwindow.h"
 #include "shell/shell.h"
+#include "shell/startup.h"
 #include "shell/version.h"
 
 #include <QApplication>
+#include <iostream>
+#include <optional>
 
 int main(int argc, char* argv[]) {
+    // The command line is read before the toolkit starts, so --help and
+    // --version work without a display.
+    const vaskerel::CommandLine command = vaskerel::ParseCommandLine({argv + 1, argv + argc});
+    if (const std::optional<int> status =
+            vaskerel::FinishCommandLine(command, std::cout, std::cerr))
+        return *status;
+    if (!vaskerel::ChooseWindowSystem())
+        return 1;
+
+    vaskerel::DisplayGuard displayGuard;
     QApplication application(argc, argv);
+    displayGuard.Release();
     QApplication::setApplicationName(QStringLiteral("Vaskerel"));
     QApplication::setApplicationVersion(QString::fromLatin1(vaskerel::kPackageVersion));
-    QApplication::setDesktopFileName(QStringLiteral("vaskerel"));
+    QApplication::setDesktopFileName(QString::fromLatin1(vaskerel::kDesktopId));
     QApplication::setWindowIcon(vaskerel::FormWindow::SuiteIcon());
     // The shell ends the program itself; hiding the last window while it
     // switches windows must not.

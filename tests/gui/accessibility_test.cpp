@@ -7,6 +7,7 @@
 #include <QAccessibleInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -64,6 +65,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
         QCOMPARE(root->text(QAccessible::Name), title);
+        QCOMPARE(root->role(), QAccessible::Window);
 
         const QMap<QString, Seen> tree = AccessibleTree(window);
         for (const Expected& e : expected) {
@@ -91,8 +93,12 @@ private Q_SLOTS:
               {
                   {"CommandGenerate", QAccessible::Button, QStringLiteral("Generate Password")},
                   {"CommandClearText", QAccessible::Button, QStringLiteral("Clear Text")},
-                  {"CommandCopyOutput", QAccessible::Button, QStringLiteral("Copy")},
-                  {"CommandCopyCount", QAccessible::Button, QStringLiteral("Copy")},
+                  {"CommandCopyOutput", QAccessible::Button,
+                   QStringLiteral("Copy generated password")},
+                  {"CommandCopyCount", QAccessible::Button,
+                   QStringLiteral("Copy number of characters")},
+                  {"CommandCounter", QAccessible::Button, QStringLiteral("Characters generated")},
+                  {"LabelCredit", QAccessible::StaticText, QStringLiteral("By: Quennith")},
                   {"CommandExit", QAccessible::Button, QStringLiteral("Exit")},
                   {"CommandAbout", QAccessible::Button, QStringLiteral("About")},
                   {"CommandOpenSecure", QAccessible::Button, QStringLiteral("Tresmolin 2.0")},
@@ -137,9 +143,9 @@ private Q_SLOTS:
                   {"Command1", QAccessible::Button, QStringLiteral("Secure")},
                   {"Command2", QAccessible::Button, QStringLiteral("Exit")},
                   {"Command3", QAccessible::Button, QStringLiteral("Ostrevan 2.0")},
-                  {"Command4", QAccessible::Button, QStringLiteral("Copy")},
-                  {"Command5", QAccessible::Button, QStringLiteral("Copy")},
-                  {"CommandCopyReport", QAccessible::Button, QStringLiteral("Copy")},
+                  {"Command4", QAccessible::Button, QStringLiteral("Copy your password")},
+                  {"Command5", QAccessible::Button, QStringLiteral("Copy suggestion")},
+                  {"CommandCopyReport", QAccessible::Button, QStringLiteral("Copy report")},
                   {"CommandClearAll", QAccessible::Button, QStringLiteral("Clear all text")},
                   {"Command7", QAccessible::Button, QStringLiteral("About")},
                   {"OptionLeft", QAccessible::RadioButton, QStringLiteral("Left")},
@@ -163,6 +169,28 @@ private Q_SLOTS:
         QVERIFY(tree.value(QStringLiteral("Text2")).state.readOnly);
         QVERIFY(tree.value(QStringLiteral("Command1")).state.disabled);
         QVERIFY(tree.value(QStringLiteral("Text1")).state.focused);
+
+        // The side options answer the question in the label beside them.
+        for (const char* option : {"OptionLeft", "OptionRight", "OptionBoth"})
+            QCOMPARE(tree.value(QString::fromLatin1(option)).iface->text(QAccessible::Description),
+                     QStringLiteral("Select the side of the password you wish to secure:"));
+    }
+
+    void counterNamesWhatItCounts() {
+        Shell shell;
+        shell.Start();
+        shell.SwitchTo(WindowId::Generate);
+        QWidget* window = shell.CurrentWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* count = window->findChild<QLineEdit*>(QStringLiteral("TextCount"));
+        count->setText(QStringLiteral("12"));
+        window->findChild<QPushButton*>(QStringLiteral("CommandGenerate"))->click();
+        const QMap<QString, Seen> tree = AccessibleTree(window);
+        QCOMPARE(tree.value(QStringLiteral("CommandCounter")).name,
+                 QStringLiteral("Characters generated: 12"));
+        // Its caption stays the bare count.
+        QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("CommandCounter"))->text(),
+                 QStringLiteral("12"));
     }
 
     void accessKeysReachTheirButtons() {

@@ -65,8 +65,8 @@ private Q_SLOTS:
         QVERIFY(!(begin->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(begin->windowFlags() & Qt::WindowCloseButtonHint);
         const QList<QSize> iconSizes = begin->windowIcon().availableSizes();
-        QVERIFY(iconSizes.contains(QSize(16, 16)));
-        QVERIFY(iconSizes.contains(QSize(32, 32)));
+        for (int side : {16, 32, 48, 128, 256})
+            QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
         QVERIFY(QTest::qWaitForWindowExposed(begin));
 
         struct Expected {

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vaskerel {
+
+// What the program's command line asks for. The windows read no command line:
+// the only options are the conventions of every program on the system.
+enum class CommandAction { RunSuite, PrintHelp, PrintVersion, Refuse };
+
+struct CommandLine {
+    CommandAction action = CommandAction::RunSuite;
+    // For Refuse: the offending argument, named in the one-line complaint.
+    std::string offending;
+    bool offendingIsOption = false;
+};
+
+// Reads the arguments after the program's name. No argument runs the suite;
+// "-h"/"--help" and "--version" print and end; "--" ends the options; any
+// other option or any other argument is refused.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Carries out a command line that does not run the suite: prints to out or err
+// and returns the exit status (0 after help or version, 2 for a refusal).
+// Returns nothing for RunSuite.
+std::optional<int> FinishCommandLine(const CommandLine& command, std::ostream& out,
+                                     std::ostream& err);
+
+// The usage text that --help prints.
+std::string UsageText();
+
+// The display variables that decide where the windows can appear. Null or
+// empty values count as unset.
+struct DisplayEnvironment {
+    const char* qtPlatform = nullptr;     // QT_QPA_PLATFORM
+    const char* display = nullptr;        // DISPLAY
+    const char* waylandDisplay = nullptr; // WAYLAND_DISPLAY
+};
+
+// The window-system platform to run on, chosen before the toolkit starts:
+// the user's own QT_QPA_PLATFORM always wins (platform stays empty); on a
+// Wayland session with X compatibility, X11, where a window may place itself
+// and centring holds; on Wayland alone, Wayland; on X11, X11.
+struct PlatformChoice {
+    bool hasDisplay = true;
+    std::string platform; // what to set QT_QPA_PLATFORM to; empty: leave it
+};
+
+PlatformChoice ChoosePlatform(const DisplayEnvironment& environment);
+
+// The one line printed when there is nowhere to show the windows.
+std::string NoDisplayLine();
+
+} // namespace vaskerel

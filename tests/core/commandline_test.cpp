@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+
+#include "shell/commandline.h"
+#include "shell/version.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vaskerel {
+namespace {
+
+struct ParseCase {
+    std::vector<std::string> arguments;
+    CommandAction action;
+    std::string offending;
+    bool offendingIsOption;
+};
+
+class ParseCommandLineTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCommandLineTest, ReadsTheArguments) {
+    const ParseCase& c = GetParam();
+    const CommandLine command = ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.action, c.action);
+    EXPECT_EQ(command.offending, c.offending);
+    EXPECT_EQ(command.offendingIsOption, c.offendingIsOption);
+}
+
+using A = CommandAction;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseCommandLineTest,
+    ::testing::Values(
+        ParseCase{{}, A::RunSuite, "", false}, ParseCase{{"--help"}, A::PrintHelp, "", false},
+        ParseCase{{"-h"}, A::PrintHelp, "", false},
+        ParseCase{{"--version"}, A::PrintVersion, "", false},
+        ParseCase{{"--version", "--help"}, A::PrintVersion, "", false},
+        ParseCase{{"--"}, A::RunSuite, "", false},
+        ParseCase{{"--", "--help"}, A::Refuse, "--help", false},
+        ParseCase{{"--bogus"}, A::Refuse, "--bogus", true},
+        ParseCase{{"-v"}, A::Refuse, "-v", true},
+        ParseCase{{"--help=all"}, A::Refuse, "--help=all", true},
+        ParseCase{{"--HELP"}, A::Refuse, "--HELP", true},
+        // Qt's own options are not the suite's.
+        ParseCase{{"-platform"}, A::Refuse, "-platform", true},
+        ParseCase{{"stray"}, A::Refuse, "stray", false}, ParseCase{{"-"}, A::Refuse, "-", false},
+        ParseCase{{""}, A::Refuse, "", false}, ParseCase{{"naïve"}, A::Refuse, "naïve", false},
+        // A wrong argument refuses the line even after a good one.
+        ParseCase{{"--help", "stray"}, A::Refuse, "stray", false},
+        ParseCase{{"--version", "--bogus", "x"}, A::Refuse, "--bogus", true}));
+
+struct Printed {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+Printed Finish(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::optional<int> status = FinishCommandLine(ParseCommandLine(arguments), out, err);
+    return Printed{status, out.str(), err.str()};
+}
+
+TEST(FinishCommandLineTest, HelpAndVersionPrintOnStandardOutput) {
+    const Printed help = Finish({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, UsageText());
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+
+    const Printed version = Finish({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string(kPackageName) + " " + kPackageVersion + "\n");
+    EXPECT_TRUE(version.err.empty());
+}
+
+TEST(FinishCommandLineTest, RefusalIsOneLineOnStandardErrorNamingTheArgument) {
+    const Printed option = Finish({"--bogus"});
+    EXPECT_EQ(option.status, 2);
+    EXPECT_TRUE(option.out.empty());
+    EXPECT_EQ(option.err, "vaskerel: unknown option '--bogus' (try 'vaskerel --help')\n");
+
+    const Printed stray = Finish({"notes.txt"});
+    EXPECT_EQ(stray.status, 2);
+    EXPECT_EQ(stray.err, "vaskerel: unexpected argument 'notes.txt' (try 'vaskerel --help')\n");
+}
+
+TEST(FinishCommandLineTest, NoArgumentRunsTheSuiteSilently) {
+    const Printed run = Finish({});
+    EXPECT_FALSE(run.status.has_value());
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_TRUE(run.err.empty());
+}
+
+struct PlatformCase {
+    const char* qtPlatform;
+    const char* display;
+    const char* waylandDisplay;
+    bool hasDisplay;
+    std::string platform;
+};
+
+class ChoosePlatformTest : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(ChoosePlatformTest, ChoosesFromTheEnvironment) {
+    const PlatformCase& c = GetParam();
+    const PlatformChoice choice = ChoosePlatform({c.qtPlatform, c.display, c.waylandDisplay});
+    EXPECT_EQ(choice.hasDisplay, c.hasDisplay);
+    EXPECT_EQ(choice.platform, c.platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChoosePlatformTest,
+                         ::testing::Values(
+                             // The user's choice always wins, even with no display (offscreen).
+                             PlatformCase{"offscreen", nullptr, nullptr, true, ""},
+                             PlatformCase{"wayland", ":0", "wayland-0", true, ""},
+                             PlatformCase{"xcb", nullptr, "wayland-0", true, ""},
+                             // Wayland with XWayland: X11, so that centring holds.
+                             PlatformCase{nullptr, ":0", "wayland-0", true, "xcb"},
+                             PlatformCase{nullptr, nullptr, "wayland-0", true, "wayland"},
+                             PlatformCase{nullptr, ":0", nullptr, true, "xcb"},
+                             PlatformCase{"", ":0", "", true, "xcb"},
+                             // Empty values are unset.
+                             PlatformCase{"", "", "", false, ""},
+                             PlatformCase{nullptr, nullptr, nullptr, false, ""}));
+
+} // namespace
+} // namespace vaskerel
