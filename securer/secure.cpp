@@ -170,16 +170,16 @@ Secure::Secure()
                  m_commandClearAll, m_command3, m_command7, m_command8, m_command9,
                  m_richTextReport, m_optionLeft, m_optionRight, m_optionBoth, m_commandCopyReport});
 
-    connect(m_command1, &QPushButton::clicked, this, &Secure::Command1_Click);
-    connect(m_command2, &QPushButton::clicked, this, &Secure::Command2_Click);
-    connect(m_command3, &QPushButton::clicked, this, &Secure::Command3_Click);
-    connect(m_command4, &QPushButton::clicked, this, &Secure::Command4_Click);
-    connect(m_command5, &QPushButton::clicked, this, &Secure::Command5_Click);
-    connect(m_commandCopyReport, &QPushButton::clicked, this, &Secure::CommandCopyReport_Click);
-    connect(m_commandClearAll, &QPushButton::clicked, this, &Secure::CommandClearAll_Click);
-    connect(m_command7, &QPushButton::clicked, this, &Secure::Command7_Click);
-    connect(m_command8, &QPushButton::clicked, this, &Secure::Command8_Click);
-    connect(m_command9, &QPushButton::clicked, this, &Secure::Command9_Click);
+    ConnectClick(m_command1, &Secure::Command1_Click);
+    ConnectClick(m_command2, &Secure::Command2_Click);
+    ConnectClick(m_command3, &Secure::Command3_Click);
+    ConnectClick(m_command4, &Secure::Command4_Click);
+    ConnectClick(m_command5, &Secure::Command5_Click);
+    ConnectClick(m_commandCopyReport, &Secure::CommandCopyReport_Click);
+    ConnectClick(m_commandClearAll, &Secure::CommandClearAll_Click);
+    ConnectClick(m_command7, &Secure::Command7_Click);
+    ConnectClick(m_command8, &Secure::Command8_Click);
+    ConnectClick(m_command9, &Secure::Command9_Click);
     connect(m_text1, &QLineEdit::textChanged, this, &Secure::Text1_Change);
     connect(m_text2, &QLineEdit::textChanged, this, &Secure::Text2_Change);
     connect(m_richTextReport, &QTextEdit::textChanged, this, &Secure::RichTextReport_Change);

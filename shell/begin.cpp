@@ -24,9 +24,9 @@ Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Q
 
     SetTabOrder({m_commandOpenGenerate, m_commandOpenSecure, m_commandExit});
 
-    connect(m_commandOpenGenerate, &QPushButton::clicked, this, &Begin::CommandOpenGenerate_Click);
-    connect(m_commandOpenSecure, &QPushButton::clicked, this, &Begin::CommandOpenSecure_Click);
-    connect(m_commandExit, &QPushButton::clicked, this, &Begin::CommandExit_Click);
+    ConnectClick(m_commandOpenGenerate, &Begin::CommandOpenGenerate_Click);
+    ConnectClick(m_commandOpenSecure, &Begin::CommandOpenSecure_Click);
+    ConnectClick(m_commandExit, &Begin::CommandExit_Click);
 }
 
 void Begin::Form_Load() {

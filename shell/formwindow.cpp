@@ -30,6 +30,34 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
 
 FormWindow::~FormWindow() = default;
 
+class FormWindow::BusyScope {
+public:
+    explicit BusyScope(FormWindow& window) : m_window(window) { ++m_window.m_busy; }
+    ~BusyScope() {
+        if (--m_window.m_busy == 0 && m_window.m_releasePending)
+            m_window.deleteLater();
+    }
+    Q_DISABLE_COPY_MOVE(BusyScope)
+
+private:
+    FormWindow& m_window;
+};
+
+void FormWindow::ReleaseWhenIdle() {
+    if (m_busy > 0) {
+        m_releasePending = true;
+        return;
+    }
+    deleteLater();
+}
+
+void FormWindow::RunHandler(const std::function<void()>& handler) {
+    if (m_messageBoxesOpen > 0)
+        return;
+    BusyScope busy(*this);
+    handler();
+}
+
 QIcon FormWindow::SuiteIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/vaskerel/vaskerel-16.png"), QSize(16, 16));
@@ -42,9 +70,12 @@ void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
 }
 
 int FormWindow::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
-    if (m_messageBox)
-        return m_messageBox(prompt, buttons, title);
-    return ShowMessageBox(this, prompt, buttons, title);
+    BusyScope busy(*this);
+    ++m_messageBoxesOpen;
+    const int answer = m_messageBox ? m_messageBox(prompt, buttons, title)
+                                    : ShowMessageBox(this, prompt, buttons, title);
+    --m_messageBoxesOpen;
+    return answer;
 }
 
 void FormWindow::CentreOnScreen() {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 
 #include "shell/formwindow.h"
+#include "shell/processhardening.h"
 #include "shell/shell.h"
 #include "shell/version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    vaskerel::HardenProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vaskerel"));
     QApplication::setApplicationVersion(QString::fromLatin1(vaskerel::kPackageVersion));
