@@ -7,6 +7,7 @@
 #include "shell/clipboard.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "shell/look.h"
 #include "shell/textslot.h"
 #include "shell/twips.h"
 
@@ -20,9 +21,6 @@
 namespace vaskerel {
 
 namespace {
-
-const QColor kWhite(255, 255, 255);
-const QColor kRed(255, 0, 0);
 
 const char kAboutPrompt[] = "Tresmolin 2.0 takes your password and secures it by \n"
                             "adding random characters to both sides. By doing this it makes it \n"
@@ -73,10 +71,7 @@ QRadioButton* MakeOption(QWidget* window, const char* name, const QString& capti
     auto* option = new QRadioButton(caption, window);
     option->setObjectName(QString::fromLatin1(name));
     option->setGeometry(place);
-    QPalette colours = option->palette();
-    colours.setColor(QPalette::Window, kRed);
-    colours.setColor(QPalette::WindowText, kWhite);
-    option->setPalette(colours);
+    option->setPalette(OptionPalette()); // white text on red
     option->setBackgroundRole(QPalette::Window);
     option->setAutoFillBackground(true);
     return option;

@@ -3,6 +3,7 @@
 #include "shell/begin.h"
 
 #include "shell/controls.h"
+#include "shell/look.h"
 #include "shell/twips.h"
 
 #include <QPushButton>
@@ -18,9 +19,7 @@ Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Q
     m_commandExit = MakeButton(this, "CommandExit", QStringLiteral("&Exit Vaskerel 1.0"),
                                TwipsRect(120, 1080, 3615, 375));
 
-    QPalette white = m_commandOpenGenerate->palette();
-    white.setColor(QPalette::Button, Qt::white);
-    m_commandOpenGenerate->setPalette(white);
+    m_commandOpenGenerate->setPalette(WhiteButtonPalette());
 
     SetTabOrder({m_commandOpenGenerate, m_commandOpenSecure, m_commandExit});
 

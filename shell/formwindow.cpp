@@ -4,6 +4,7 @@
 
 #include "shell/backdroppainter.h"
 #include "shell/centring.h"
+#include "shell/look.h"
 #include "shell/messageboxdialog.h"
 #include "shell/twips.h"
 
@@ -22,9 +23,9 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
     setWindowTitle(caption);
     setWindowIcon(SuiteIcon());
     setFixedSize(TwipsSize(clientTwips.width(), clientTwips.height()));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, background);
-    setPalette(colours);
+    // The design's colours, font and style, whatever the desktop's; the
+    // controls get the style when the window is polished (see event()).
+    ApplyLook(this, WindowPalette(background));
     setAutoFillBackground(false); // the backdrop covers the whole client area
 }
 
@@ -59,10 +60,24 @@ void FormWindow::RunHandler(const std::function<void()>& handler) {
 }
 
 QIcon FormWindow::SuiteIcon() {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-32.png"), QSize(32, 32));
-    return icon;
+    // Loaded once: every window shares the one icon (and the caches Qt
+    // keeps for it) instead of adding its own. Never freed, like the rest
+    // of the suite's look.
+    static const QIcon* const icon = [] {
+        struct Picture {
+            const char* file;
+            int size;
+        };
+        static const Picture pictures[] = {
+            {":/vaskerel/vaskerel-16.png", 16},
+            {":/vaskerel/vaskerel-32.png", 32},
+        };
+        auto* built = new QIcon;
+        for (const Picture& picture : pictures)
+            built->addFile(QString::fromLatin1(picture.file), QSize(picture.size, picture.size));
+        return built;
+    }();
+    return *icon;
 }
 
 void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
@@ -107,6 +122,8 @@ void FormWindow::Form_Paint() {
 }
 
 bool FormWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Polish)
+        StyleControls(this); // the controls are all built by now
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

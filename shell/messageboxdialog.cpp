@@ -2,6 +2,7 @@
 
 #include "shell/messageboxdialog.h"
 
+#include "shell/look.h"
 #include "shell/messagebox.h"
 
 #include <QMessageBox>
@@ -35,6 +36,9 @@ int ShowMessageBox(QWidget* parent, const std::string& prompt, int buttons,
         box->setDefaultButton(ok);
         box->setEscapeButton(ok);
     }
+    // The suite's look, not the desktop's: a message box is a window of its
+    // own and takes nothing from the window it belongs to.
+    ApplyLook(box, DialogPalette());
     const int pressed = box->exec();
     delete box.data();
     if (!yesNo)
