@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QtTest>
 #include <malloc.h>
 
@@ -38,10 +39,21 @@ class MemoryTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A desktop palette set on the application gives every widget a palette
+    // of its own; the heap must stay flat then too.
+    void switchingKeepsTheHeapFlat_data() {
+        QTest::addColumn<bool>("desktopPalette");
+        QTest::newRow("default palette") << false;
+        QTest::newRow("desktop palette") << true;
+    }
     void switchingKeepsTheHeapFlat() {
 #ifdef VASKEREL_ASAN
         QSKIP("the address sanitizer keeps freed memory aside");
 #endif
+        QFETCH(bool, desktopPalette);
+        const QPalette original = QApplication::palette();
+        if (desktopPalette)
+            QApplication::setPalette(QPalette(QColor(53, 53, 53), QColor(30, 30, 30)));
         Shell shell;
         shell.Start();
         Switch(shell, 200);
@@ -50,6 +62,7 @@ private Q_SLOTS:
         const std::size_t after = HeapInUse();
         const double growthKiB = (double(after) - double(before)) / 1024.0;
         qInfo("heap in use after 2000 switches: %+.1f KiB", growthKiB);
+        QApplication::setPalette(original);
         QVERIFY2(growthKiB < 256.0, qPrintable(QString::number(growthKiB, 'f', 1)));
     }
 };
