@@ -2,11 +2,13 @@
 
 #include "bench/generator_bench.h"
 #include "bench/securer_bench.h"
+#include "bench/switching_bench.h"
 
 #include <QApplication>
 #include <cstdio>
 
-// Prints the suite's speed figures; one section per tool.
+// Prints the suite's speed and memory figures; one section per tool, then
+// window switching.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +17,7 @@ int main(int argc, char* argv[]) {
     vaskerel::RunGeneratorBenchmark();
     std::printf("\n");
     vaskerel::RunSecurerBenchmark();
+    std::printf("\n");
+    vaskerel::RunSwitchingBenchmark();
     return 0;
 }

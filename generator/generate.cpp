@@ -79,6 +79,7 @@ Generate::Generate()
                                    TwipsRect(120, 1920, 2175, 375));
     m_textOutput = MakeTextBox(this, "TextOutput", TwipsRect(120, 360, 5535, 285));
     m_textOutput->setReadOnly(true);
+    MarkCopiesSecret(m_textOutput); // like "&Copy", every copy of the password
     QFont outputFont = DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     // A password is plain ASCII: it needs no shaping, and laying out a long
     // one is much quicker without.

@@ -118,13 +118,17 @@ Secure::Secure()
     m_text2->setReadOnly(true);
     m_text2->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     m_text1 = MakeTextBox(this, "Text1", TwipsRect(1320, 960, 4695, 285));
+    // The password, its secured form and the report: copies the user takes
+    // out of them are secrets, like those of the copy buttons.
+    MarkCopiesSecret(m_text1);
+    MarkCopiesSecret(m_text2);
 
     m_labelSelectSide =
         MakeLabel(this, "LabelSelectSide",
                   QStringLiteral("Select the side of the password you wish to secure:"),
                   TwipsRect(120, 3000, 3135, 375));
 
-    m_richTextReport = new QTextEdit(this);
+    m_richTextReport = new SecretTextEdit(this);
     m_richTextReport->setObjectName(QStringLiteral("RichTextReport"));
     m_richTextReport->setGeometry(TwipsRect(1320, 1920, 4695, 975));
     m_richTextReport->setAcceptRichText(false);
