@@ -8,23 +8,54 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
+#include <iterator>
 #include <vector>
 
 namespace vaskerel {
 
 namespace {
 
-// Every role of every group set explicitly: a palette with a role left
-// unset would take that role from the desktop's palette.
-QPalette Complete(QPalette palette) {
-    for (int group = 0; group < QPalette::NColorGroups; ++group) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            if (role == QPalette::NoRole)
-                continue;
-            const auto g = static_cast<QPalette::ColorGroup>(group);
-            const auto r = static_cast<QPalette::ColorRole>(role);
-            palette.setBrush(g, r, palette.brush(g, r));
-        }
+// The suite's colours for every role, as Fusion draws on a light desktop:
+// for the normal (active and inactive) and the disabled state. Written out
+// rather than asked of the style or the platform, which answer with the
+// desktop's theme.
+struct RoleColours {
+    QPalette::ColorRole role;
+    QRgb normal;
+    QRgb disabled;
+};
+constexpr RoleColours kColours[] = {
+    {QPalette::WindowText, 0xff000000, 0xffbebebe},
+    {QPalette::Button, 0xffefefef, 0xffefefef},
+    {QPalette::Light, 0xffffffff, 0xffffffff},
+    {QPalette::Midlight, 0xffcacaca, 0xffcacaca},
+    {QPalette::Dark, 0xff9f9f9f, 0xffbebebe},
+    {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8},
+    {QPalette::Text, 0xff000000, 0xffbebebe},
+    {QPalette::BrightText, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText, 0xff000000, 0xffbebebe},
+    {QPalette::Base, 0xffffffff, 0xffefefef},
+    {QPalette::Window, 0xffefefef, 0xffefefef},
+    {QPalette::Shadow, 0xff767676, 0xffb1b1b1},
+    {QPalette::Highlight, 0xff308cc6, 0xff919191},
+    {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+    {QPalette::Link, 0xff0000ff, 0xff0000ff},
+    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7},
+    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+};
+static_assert(std::size(kColours) == QPalette::NColorRoles - 1, "every role but NoRole");
+
+// Every role of every group set, so that nothing comes from the desktop.
+QPalette Base() {
+    QPalette palette;
+    for (const RoleColours& colours : kColours) {
+        const QColor normal = QColor::fromRgba(colours.normal);
+        palette.setColor(QPalette::Active, colours.role, normal);
+        palette.setColor(QPalette::Inactive, colours.role, normal);
+        palette.setColor(QPalette::Disabled, colours.role, QColor::fromRgba(colours.disabled));
     }
     return palette;
 }
@@ -65,11 +96,15 @@ private:
         if (option == nullptr)
             return;
         QPalette& palette = const_cast<QStyleOption*>(option)->palette;
+        // Equal colours, but the state the control is drawn in (enabled,
+        // disabled, inactive) is the option's own.
+        const QPalette::ColorGroup group = palette.currentColorGroup();
         for (const QPalette& shared : m_shared) {
             if (palette.isCopyOf(shared))
                 return;
             if (palette == shared) {
                 palette = shared;
+                palette.setCurrentColorGroup(group);
                 return;
             }
         }
@@ -82,10 +117,6 @@ private:
     static constexpr std::size_t kMostPalettes = 64;
     mutable std::vector<QPalette> m_shared;
 };
-
-QPalette Base() {
-    return Complete(SuiteStyle()->standardPalette());
-}
 
 } // namespace
 

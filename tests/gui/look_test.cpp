@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 namespace vaskerel {
 
@@ -103,6 +104,33 @@ private Q_SLOTS:
         const QImage underDesktop = grab();
         QCOMPARE(underDesktop.size(), designed.size());
         QVERIFY(underDesktop == designed);
+    }
+
+    // Controls share palettes of equal colours while they are drawn; each is
+    // still drawn in its own state.
+    void enabledAndDisabledButtonsStayApart() {
+        Shell shell;
+        shell.Start();
+        shell.SwitchTo(WindowId::Secure);
+        FormWindow* window = shell.CurrentWindow();
+        QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("Text1")),
+                         QStringLiteral("pass1"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage image = window->grab().toImage();
+        auto darkest = [&](const char* name) {
+            const auto* button = window->findChild<QWidget*>(QString::fromLatin1(name));
+            const QRect area = button->geometry().adjusted(4, 4, -4, -4);
+            int lightness = 255;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    lightness = std::min(lightness, image.pixelColor(x, y).lightness());
+            return lightness;
+        };
+        // "&Secure" is enabled, the suggestion's "&Copy" (Command5) is not.
+        QVERIFY(window->findChild<QWidget*>(QStringLiteral("Command1"))->isEnabled());
+        QVERIFY(!window->findChild<QWidget*>(QStringLiteral("Command5"))->isEnabled());
+        QCOMPARE_LT(darkest("Command1"), 64);
+        QCOMPARE_GT(darkest("Command5"), 150);
     }
 
 private:
