@@ -33,7 +33,8 @@ void RunSwitchingBenchmark() {
     constexpr int kWarmUp = 200;
     constexpr int kStep = 500;
     constexpr int kSwitches = 2000;
-    std::printf("Window switching, Generate and Secure in turn (offscreen)\n");
+    std::printf("Window switching, Generate and Secure in turn (%s)\n",
+                qPrintable(QGuiApplication::platformName()));
     std::printf("%8s %14s %12s\n", "switches", "heap grew KiB", "ms / switch");
     Shell shell;
     shell.Start();
