@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QString>
+#include <QTextDocumentFragment>
 
 namespace vaskerel {
 
@@ -34,6 +35,13 @@ void MarkCopy(const QString& copied, QClipboard::Mode mode) {
     if (mode == QClipboard::Selection && !clipboard->ownsSelection())
         return;
     clipboard->setMimeData(SecretMimeData(copied), mode);
+}
+
+// Where the window system has a selection clipboard, selecting text in a
+// box copies it there.
+void MarkSelectionCopy(const QString& selected) {
+    if (QGuiApplication::clipboard()->supportsSelection())
+        MarkCopy(selected, QClipboard::Selection);
 }
 
 // Watches one text box: lets the box copy as it always does, then marks the
@@ -68,12 +76,7 @@ public:
     }
 
 private:
-    // Where the window system has a selection clipboard, selecting text in
-    // the box copies it there.
-    void MarkSelection() {
-        if (QGuiApplication::clipboard()->supportsSelection())
-            MarkCopy(m_box->selectedText(), QClipboard::Selection);
-    }
+    void MarkSelection() { MarkSelectionCopy(m_box->selectedText()); }
 
     // The box's own menu. While it is open the clipboard changes only by its
     // Copy or Cut (or by another program, whose text is left alone).
@@ -120,6 +123,20 @@ QMimeData* SecretTextEdit::createMimeDataFromSelection() const {
     if (data != nullptr)
         AddSecretHint(data);
     return data;
+}
+
+void SecretTextEdit::keyPressEvent(QKeyEvent* event) {
+    QTextEdit::keyPressEvent(event);
+    MarkSelection();
+}
+
+void SecretTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    MarkSelection();
+}
+
+void SecretTextEdit::MarkSelection() {
+    MarkSelectionCopy(textCursor().selection().toPlainText());
 }
 
 } // namespace vaskerel

@@ -30,7 +30,8 @@ QMimeData* SecretMimeData(const QString& text);
 void MarkCopiesSecret(QLineEdit* box);
 
 // A text box whose copies are all secret copies: Ctrl+C, Cut, the context
-// menu, dragging and the selection clipboard all take their data from here.
+// menu and dragging take their data from createMimeDataFromSelection(), and
+// the selection clipboard is marked after each selecting key or click.
 class SecretTextEdit final : public QTextEdit {
     Q_OBJECT
 
@@ -40,6 +41,13 @@ public:
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    // Selecting puts the selection on the selection clipboard without the
+    // data above; these mark it afterwards.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void MarkSelection();
 };
 
 } // namespace vaskerel

@@ -45,9 +45,6 @@ public:
     // when the outermost of them returns. The shell unloads windows this way.
     void ReleaseWhenIdle();
 
-    // Whether one of the window's message boxes is open right now.
-    bool MessageBoxOpen() const { return m_messageBoxesOpen > 0; }
-
 Q_SIGNALS:
     void switchRequested(vaskerel::WindowId target);
     void exitRequested();
