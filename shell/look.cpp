@@ -4,6 +4,7 @@
 
 #include "shell/fonts.h"
 
+#include <QDialogButtonBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -89,6 +90,20 @@ public:
                             QPainter* painter, const QWidget* widget) const override {
         Share(option);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    // The message boxes' buttons as on the desktop the suite was designed
+    // for: Yes before No, captions without icons, whatever the desktop does.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        switch (hint) {
+        case SH_DialogButtonLayout:
+            return QDialogButtonBox::WinLayout;
+        case SH_DialogButtonBox_ButtonsHaveIcons:
+            return 0;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
     }
 
 private:

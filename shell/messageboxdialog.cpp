@@ -16,6 +16,10 @@ int ShowMessageBox(QWidget* parent, const std::string& prompt, int buttons,
     // On the heap, watched: the box is never a stack object that anything
     // could delete under its own exec().
     QPointer<QMessageBox> box = new QMessageBox(parent);
+    // The suite's look, not the desktop's: a message box is a window of its
+    // own and takes nothing from the window it belongs to. Set before the
+    // buttons are made, which ask the style how to look.
+    ApplyLook(box, DialogPalette());
     box->setObjectName(QStringLiteral("MessageBox"));
     box->setWindowTitle(QString::fromStdString(title));
     box->setText(QString::fromStdString(prompt));
@@ -36,9 +40,7 @@ int ShowMessageBox(QWidget* parent, const std::string& prompt, int buttons,
         box->setDefaultButton(ok);
         box->setEscapeButton(ok);
     }
-    // The suite's look, not the desktop's: a message box is a window of its
-    // own and takes nothing from the window it belongs to.
-    ApplyLook(box, DialogPalette());
+    StyleControls(box); // the buttons added above
     const int pressed = box->exec();
     delete box.data();
     if (!yesNo)
