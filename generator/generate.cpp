@@ -79,6 +79,7 @@ Generate::Generate()
                                    TwipsRect(120, 1920, 2175, 375));
     m_textOutput = MakeTextBox(this, "TextOutput", TwipsRect(120, 360, 5535, 285));
     m_textOutput->setReadOnly(true);
+    MarkCopiesSecret(m_textOutput); // like "&Copy", every copy of the password
     QFont outputFont = DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     // A password is plain ASCII: it needs no shaping, and laying out a long
     // one is much quicker without.
@@ -148,13 +149,13 @@ Generate::Generate()
 
     connect(m_textCount, &QLineEdit::textChanged, this, &Generate::TextCount_Change);
     connect(m_sliderCount, &QSlider::valueChanged, this, &Generate::SliderCount_Change);
-    connect(m_commandGenerate, &QPushButton::clicked, this, &Generate::CommandGenerate_Click);
-    connect(m_commandClearText, &QPushButton::clicked, this, &Generate::CommandClearText_Click);
-    connect(m_commandCopyOutput, &QPushButton::clicked, this, &Generate::CommandCopyOutput_Click);
-    connect(m_commandCopyCount, &QPushButton::clicked, this, &Generate::CommandCopyCount_Click);
-    connect(m_commandAbout, &QPushButton::clicked, this, &Generate::CommandAbout_Click);
-    connect(m_commandOpenSecure, &QPushButton::clicked, this, &Generate::CommandOpenSecure_Click);
-    connect(m_commandExit, &QPushButton::clicked, this, &Generate::CommandExit_Click);
+    ConnectClick(m_commandGenerate, &Generate::CommandGenerate_Click);
+    ConnectClick(m_commandClearText, &Generate::CommandClearText_Click);
+    ConnectClick(m_commandCopyOutput, &Generate::CommandCopyOutput_Click);
+    ConnectClick(m_commandCopyCount, &Generate::CommandCopyCount_Click);
+    ConnectClick(m_commandAbout, &Generate::CommandAbout_Click);
+    ConnectClick(m_commandOpenSecure, &Generate::CommandOpenSecure_Click);
+    ConnectClick(m_commandExit, &Generate::CommandExit_Click);
 }
 
 Generate::~Generate() = default;

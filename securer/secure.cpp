@@ -7,6 +7,7 @@
 #include "shell/clipboard.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "shell/look.h"
 #include "shell/textslot.h"
 #include "shell/twips.h"
 
@@ -20,9 +21,6 @@
 namespace vaskerel {
 
 namespace {
-
-const QColor kWhite(255, 255, 255);
-const QColor kRed(255, 0, 0);
 
 const char kAboutPrompt[] = "Tresmolin 2.0 takes your password and secures it by \n"
                             "adding random characters to both sides. By doing this it makes it \n"
@@ -73,10 +71,7 @@ QRadioButton* MakeOption(QWidget* window, const char* name, const QString& capti
     auto* option = new QRadioButton(caption, window);
     option->setObjectName(QString::fromLatin1(name));
     option->setGeometry(place);
-    QPalette colours = option->palette();
-    colours.setColor(QPalette::Window, kRed);
-    colours.setColor(QPalette::WindowText, kWhite);
-    option->setPalette(colours);
+    option->setPalette(OptionPalette()); // white text on red
     option->setBackgroundRole(QPalette::Window);
     option->setAutoFillBackground(true);
     return option;
@@ -123,13 +118,17 @@ Secure::Secure()
     m_text2->setReadOnly(true);
     m_text2->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     m_text1 = MakeTextBox(this, "Text1", TwipsRect(1320, 960, 4695, 285));
+    // The password, its secured form and the report: copies the user takes
+    // out of them are secrets, like those of the copy buttons.
+    MarkCopiesSecret(m_text1);
+    MarkCopiesSecret(m_text2);
 
     m_labelSelectSide =
         MakeLabel(this, "LabelSelectSide",
                   QStringLiteral("Select the side of the password you wish to secure:"),
                   TwipsRect(120, 3000, 3135, 375));
 
-    m_richTextReport = new QTextEdit(this);
+    m_richTextReport = new SecretTextEdit(this);
     m_richTextReport->setObjectName(QStringLiteral("RichTextReport"));
     m_richTextReport->setGeometry(TwipsRect(1320, 1920, 4695, 975));
     m_richTextReport->setAcceptRichText(false);
@@ -177,16 +176,16 @@ Secure::Secure()
                  m_commandClearAll, m_command3, m_command7, m_command8, m_command9,
                  m_richTextReport, m_optionLeft, m_optionRight, m_optionBoth, m_commandCopyReport});
 
-    connect(m_command1, &QPushButton::clicked, this, &Secure::Command1_Click);
-    connect(m_command2, &QPushButton::clicked, this, &Secure::Command2_Click);
-    connect(m_command3, &QPushButton::clicked, this, &Secure::Command3_Click);
-    connect(m_command4, &QPushButton::clicked, this, &Secure::Command4_Click);
-    connect(m_command5, &QPushButton::clicked, this, &Secure::Command5_Click);
-    connect(m_commandCopyReport, &QPushButton::clicked, this, &Secure::CommandCopyReport_Click);
-    connect(m_commandClearAll, &QPushButton::clicked, this, &Secure::CommandClearAll_Click);
-    connect(m_command7, &QPushButton::clicked, this, &Secure::Command7_Click);
-    connect(m_command8, &QPushButton::clicked, this, &Secure::Command8_Click);
-    connect(m_command9, &QPushButton::clicked, this, &Secure::Command9_Click);
+    ConnectClick(m_command1, &Secure::Command1_Click);
+    ConnectClick(m_command2, &Secure::Command2_Click);
+    ConnectClick(m_command3, &Secure::Command3_Click);
+    ConnectClick(m_command4, &Secure::Command4_Click);
+    ConnectClick(m_command5, &Secure::Command5_Click);
+    ConnectClick(m_commandCopyReport, &Secure::CommandCopyReport_Click);
+    ConnectClick(m_commandClearAll, &Secure::CommandClearAll_Click);
+    ConnectClick(m_command7, &Secure::Command7_Click);
+    ConnectClick(m_command8, &Secure::Command8_Click);
+    ConnectClick(m_command9, &Secure::Command9_Click);
     connect(m_text1, &QLineEdit::textChanged, this, &Secure::Text1_Change);
     connect(m_text2, &QLineEdit::textChanged, this, &Secure::Text2_Change);
     connect(m_richTextReport, &QTextEdit::textChanged, this, &Secure::RichTextReport_Change);

@@ -3,6 +3,7 @@
 #include "shell/begin.h"
 
 #include "shell/controls.h"
+#include "shell/look.h"
 #include "shell/twips.h"
 
 #include <QPushButton>
@@ -18,15 +19,13 @@ Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Q
     m_commandExit = MakeButton(this, "CommandExit", QStringLiteral("&Exit Vaskerel 1.0"),
                                TwipsRect(120, 1080, 3615, 375));
 
-    QPalette white = m_commandOpenGenerate->palette();
-    white.setColor(QPalette::Button, Qt::white);
-    m_commandOpenGenerate->setPalette(white);
+    m_commandOpenGenerate->setPalette(WhiteButtonPalette());
 
     SetTabOrder({m_commandOpenGenerate, m_commandOpenSecure, m_commandExit});
 
-    connect(m_commandOpenGenerate, &QPushButton::clicked, this, &Begin::CommandOpenGenerate_Click);
-    connect(m_commandOpenSecure, &QPushButton::clicked, this, &Begin::CommandOpenSecure_Click);
-    connect(m_commandExit, &QPushButton::clicked, this, &Begin::CommandExit_Click);
+    ConnectClick(m_commandOpenGenerate, &Begin::CommandOpenGenerate_Click);
+    ConnectClick(m_commandOpenSecure, &Begin::CommandOpenSecure_Click);
+    ConnectClick(m_commandExit, &Begin::CommandExit_Click);
 }
 
 void Begin::Form_Load() {

@@ -2,6 +2,10 @@
 
 #pragma once
 
+#include <QTextEdit>
+
+class QLineEdit;
+class QMimeData;
 class QString;
 
 namespace vaskerel {
@@ -15,5 +19,35 @@ enum class ClipboardText {
 // unchanged. A secret also carries the hint that clipboard history managers
 // honour (x-kde-passwordManagerHint: secret); pasting still gives the text.
 void CopyToClipboard(const QString& text, ClipboardText kind);
+
+// The text as a secret copy: plain text with the hint above.
+QMimeData* SecretMimeData(const QString& text);
+
+// Makes every copy that the user takes out of the box a secret copy, as
+// the copy buttons make: Ctrl+C, Ctrl+X and the context menu's Copy and Cut
+// put the hint on the clipboard, and so does selecting text where the
+// window system has a selection clipboard (X11's primary selection).
+void MarkCopiesSecret(QLineEdit* box);
+
+// A text box whose copies are all secret copies: Ctrl+C, Cut, the context
+// menu and dragging take their data from createMimeDataFromSelection(), and
+// the selection clipboard is marked after each selecting key or click.
+class SecretTextEdit final : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit SecretTextEdit(QWidget* parent) : QTextEdit(parent) {}
+    Q_DISABLE_COPY_MOVE(SecretTextEdit)
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    // Selecting puts the selection on the selection clipboard without the
+    // data above; these mark it afterwards.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void MarkSelection();
+};
 
 } // namespace vaskerel

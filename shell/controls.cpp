@@ -2,6 +2,8 @@
 
 #include "shell/controls.h"
 
+#include "shell/look.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,9 +36,7 @@ QLabel* MakeLabel(QWidget* window, const char* name, const QString& caption, QRe
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFocusPolicy(Qt::NoFocus);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(colours);
+    label->setPalette(LabelPalette());
     label->setAutoFillBackground(false); // the backdrop shows through
     return label;
 }

@@ -29,6 +29,8 @@ QFont DesignFont(const QString& family, qreal pointSize, bool bold) {
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setStyleHint(family == QLatin1String("Times New Roman") ? QFont::Serif : QFont::SansSerif);
+    // Every property is the design's: none comes from the desktop's font.
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
 }
 

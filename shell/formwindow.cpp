@@ -4,6 +4,7 @@
 
 #include "shell/backdroppainter.h"
 #include "shell/centring.h"
+#include "shell/look.h"
 #include "shell/messageboxdialog.h"
 #include "shell/twips.h"
 
@@ -42,22 +43,64 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
     setWindowTitle(caption);
     setWindowIcon(SuiteIcon());
     setFixedSize(TwipsSize(clientTwips.width(), clientTwips.height()));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, background);
-    setPalette(colours);
+    // The design's colours, font and style, whatever the desktop's; the
+    // controls get the style when the window is polished (see event()).
+    ApplyLook(this, WindowPalette(background));
     setAutoFillBackground(false); // the backdrop covers the whole client area
 }
 
 FormWindow::~FormWindow() = default;
 
+class FormWindow::BusyScope {
+public:
+    explicit BusyScope(FormWindow& window) : m_window(window) { ++m_window.m_busy; }
+    ~BusyScope() {
+        if (--m_window.m_busy == 0 && m_window.m_releasePending)
+            m_window.deleteLater();
+    }
+    Q_DISABLE_COPY_MOVE(BusyScope)
+
+private:
+    FormWindow& m_window;
+};
+
+void FormWindow::ReleaseWhenIdle() {
+    if (m_busy > 0) {
+        m_releasePending = true;
+        return;
+    }
+    deleteLater();
+}
+
+void FormWindow::RunHandler(const std::function<void()>& handler) {
+    if (m_messageBoxesOpen > 0)
+        return;
+    BusyScope busy(*this);
+    handler();
+}
+
 QIcon FormWindow::SuiteIcon() {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-48.png"), QSize(48, 48));
-    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-128.png"), QSize(128, 128));
-    icon.addFile(QStringLiteral(":/vaskerel/vaskerel-256.png"), QSize(256, 256));
-    return icon;
+    // Loaded once: every window shares the one icon (and the caches Qt
+    // keeps for it) instead of adding its own. Never freed, like the rest
+    // of the suite's look.
+    static const QIcon* const icon = [] {
+        struct Picture {
+            const char* file;
+            int size;
+        };
+        static const Picture pictures[] = {
+            {":/vaskerel/vaskerel-16.png", 16},
+            {":/vaskerel/vaskerel-32.png", 32},
+            {":/vaskerel/vaskerel-48.png", 48},
+            {":/vaskerel/vaskerel-128.png", 128},
+            {":/vaskerel/vaskerel-256.png", 256},
+        };
+        auto* built = new QIcon;
+        for (const Picture& picture : pictures)
+            built->addFile(QString::fromLatin1(picture.file), QSize(picture.size, picture.size));
+        return built;
+    }();
+    return *icon;
 }
 
 void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
@@ -65,9 +108,12 @@ void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
 }
 
 int FormWindow::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
-    if (m_messageBox)
-        return m_messageBox(prompt, buttons, title);
-    return ShowMessageBox(this, prompt, buttons, title);
+    BusyScope busy(*this);
+    ++m_messageBoxesOpen;
+    const int answer = m_messageBox ? m_messageBox(prompt, buttons, title)
+                                    : ShowMessageBox(this, prompt, buttons, title);
+    --m_messageBoxesOpen;
+    return answer;
 }
 
 void FormWindow::CentreOnScreen() {
@@ -99,6 +145,8 @@ void FormWindow::Form_Paint() {
 }
 
 bool FormWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Polish)
+        StyleControls(this); // the controls are all built by now
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

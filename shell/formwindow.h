@@ -4,8 +4,10 @@
 
 #include "shell/messagebox.h"
 
+#include <QAbstractButton>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 namespace vaskerel {
@@ -34,8 +36,14 @@ public:
     // Replaces the real message box, e.g. with a test's scripted answers.
     void SetMessageBox(MessageBoxOperation messageBox);
 
-    // The suite's icon in every size it is drawn in: 16, 32, 48, 128 and 256 pixels.
+    // The suite's icon in every size it is drawn in (16, 32, 48, 128 and 256
+    // pixels), loaded once and shared by every window.
     static QIcon SuiteIcon();
+
+    // Deletes the window once none of its handlers or message boxes is
+    // running any more: at once (through the event loop) when idle, else
+    // when the outermost of them returns. The shell unloads windows this way.
+    void ReleaseWhenIdle();
 
 Q_SIGNALS:
     void switchRequested(vaskerel::WindowId target);
@@ -55,12 +63,34 @@ protected:
 
     int MessageBox(const std::string& prompt, int buttons, const std::string& title);
 
+    // Connects a button's click to a handler of this window. Every button of
+    // every window is connected this way: a click that arrives while one of
+    // the window's message boxes is open (an access key's delayed click
+    // fires inside the box's event loop) is dropped, and the window is not
+    // deleted while the handler runs.
+    template <typename Window>
+    void ConnectClick(QAbstractButton* button, void (Window::*handler)()) {
+        auto* window = static_cast<Window*>(this);
+        connect(button, &QAbstractButton::clicked, this, [this, window, handler] {
+            RunHandler([window, handler] { (window->*handler)(); });
+        });
+    }
+
+    // Runs a handler unless a message box of the window is open.
+    void RunHandler(const std::function<void()>& handler);
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Marks a handler or message box of the window as running while it lives.
+    class BusyScope;
+
     MessageBoxOperation m_messageBox;
+    int m_messageBoxesOpen = 0;
+    int m_busy = 0;
+    bool m_releasePending = false;
     // The outer size that the last centring used. On X11 the frame is known
     // only once the window is mapped; while it differs, centring runs again.
     QSize m_centredFrame;

@@ -2,6 +2,7 @@
 
 #include "shell/commandline.h"
 #include "shell/formwindow.h"
+#include "shell/processhardening.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "shell/version.h"
@@ -11,6 +12,10 @@
 #include <optional>
 
 int main(int argc, char* argv[]) {
+    // No core dumps and no debugger attaching: a password shown in a window
+    // must not end up in a file or another process.
+    vaskerel::HardenProcess();
+
     // The command line is read before the toolkit starts, so --help and
     // --version work without a display.
     const vaskerel::CommandLine command = vaskerel::ParseCommandLine({argv + 1, argv + argc});

@@ -71,9 +71,9 @@ void Shell::Unload() {
     m_current = nullptr;
     window->disconnect(this);
     window->hide();
-    // The window may be inside one of its own handlers right now; it goes
-    // away once that handler has returned to the event loop.
-    window->deleteLater();
+    // The window may be inside one of its own handlers or message boxes
+    // right now; it goes away once the outermost of them has returned.
+    window->ReleaseWhenIdle();
 }
 
 } // namespace vaskerel

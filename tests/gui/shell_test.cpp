@@ -238,16 +238,19 @@ private Q_SLOTS:
     // The real message box, driven by a timer so the test never waits on it.
     void realMessageBoxShowsTheButtonsItsValueNames_data() {
         QTest::addColumn<int>("buttons");
-        QTest::addColumn<bool>("pressNo");
+        QTest::addColumn<QString>("press"); // the default button, "No" or "Escape"
         QTest::addColumn<int>("answer");
-        QTest::newRow("ok") << MessageBoxButtons::kOkOnly << false << MessageBoxAnswer::kOk;
-        QTest::newRow("yes") << MessageBoxButtons::kYesNoQuestion << false
+        QTest::newRow("ok") << MessageBoxButtons::kOkOnly << QString() << MessageBoxAnswer::kOk;
+        QTest::newRow("yes") << MessageBoxButtons::kYesNoQuestion << QString()
                              << MessageBoxAnswer::kYes;
-        QTest::newRow("no") << MessageBoxButtons::kYesNoQuestion << true << MessageBoxAnswer::kNo;
+        QTest::newRow("no") << MessageBoxButtons::kYesNoQuestion << QStringLiteral("No")
+                            << MessageBoxAnswer::kNo;
+        QTest::newRow("escape") << MessageBoxButtons::kYesNoQuestion << QStringLiteral("Escape")
+                                << MessageBoxAnswer::kNo;
     }
     void realMessageBoxShowsTheButtonsItsValueNames() {
         QFETCH(int, buttons);
-        QFETCH(bool, pressNo);
+        QFETCH(QString, press);
         QFETCH(int, answer);
         QString seenTitle;
         QString seenText;
@@ -263,8 +266,11 @@ private Q_SLOTS:
             for (QAbstractButton* b : box->buttons())
                 seenButtons.append(box->standardButton(b));
             seenDefault = box->standardButton(box->defaultButton());
-            QAbstractButton* press = box->button(pressNo ? QMessageBox::No : seenDefault);
-            QTest::mouseClick(press, Qt::LeftButton);
+            if (press == QLatin1String("Escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box->button(press.isEmpty() ? seenDefault : QMessageBox::No),
+                                  Qt::LeftButton);
         });
         const int got = ShowMessageBox(nullptr, "line one\nline two", buttons, "Title");
         QCOMPARE(got, answer);

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+namespace vaskerel {
+
+// Prints the heap in use and the time per switch while the shell switches
+// between the two tool windows many times.
+void RunSwitchingBenchmark();
+
+} // namespace vaskerel

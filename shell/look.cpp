@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+
+#include "shell/look.h"
+
+#include "shell/fonts.h"
+
+#include <QDialogButtonBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
+#include <iterator>
+#include <vector>
+
+namespace vaskerel {
+
+namespace {
+
+// The suite's colours for every role, as Fusion draws on a light desktop:
+// for the normal (active and inactive) and the disabled state. Written out
+// rather than asked of the style or the platform, which answer with the
+// desktop's theme.
+struct RoleColours {
+    QPalette::ColorRole role;
+    QRgb normal;
+    QRgb disabled;
+};
+constexpr RoleColours kColours[] = {
+    {QPalette::WindowText, 0xff000000, 0xffbebebe},
+    {QPalette::Button, 0xffefefef, 0xffefefef},
+    {QPalette::Light, 0xffffffff, 0xffffffff},
+    {QPalette::Midlight, 0xffcacaca, 0xffcacaca},
+    {QPalette::Dark, 0xff9f9f9f, 0xffbebebe},
+    {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8},
+    {QPalette::Text, 0xff000000, 0xffbebebe},
+    {QPalette::BrightText, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText, 0xff000000, 0xffbebebe},
+    {QPalette::Base, 0xffffffff, 0xffefefef},
+    {QPalette::Window, 0xffefefef, 0xffefefef},
+    {QPalette::Shadow, 0xff767676, 0xffb1b1b1},
+    {QPalette::Highlight, 0xff308cc6, 0xff919191},
+    {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+    {QPalette::Link, 0xff0000ff, 0xff0000ff},
+    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7},
+    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+};
+static_assert(std::size(kColours) == QPalette::NColorRoles - 1, "every role but NoRole");
+
+// Every role of every group set, so that nothing comes from the desktop.
+QPalette Base() {
+    QPalette palette;
+    for (const RoleColours& colours : kColours) {
+        const QColor normal = QColor::fromRgba(colours.normal);
+        palette.setColor(QPalette::Active, colours.role, normal);
+        palette.setColor(QPalette::Inactive, colours.role, normal);
+        palette.setColor(QPalette::Disabled, colours.role, QColor::fromRgba(colours.disabled));
+    }
+    return palette;
+}
+
+// Fusion, drawing every control with one of a few shared palettes.
+//
+// Fusion keeps the pictures of button faces, slider grooves and the like in
+// the pixmap cache under the palette's cache key, and every widget holds its
+// own copy of its palette with a key of its own. Rebuilt windows therefore
+// added cache entries without end. Before drawing, the option's palette is
+// replaced by the shared palette of equal colours, so the entries are keyed
+// by the few palettes the suite uses. The option belongs to the caller's
+// paint code and the colours do not change.
+class SharedPaletteStyle final : public QProxyStyle {
+public:
+    SharedPaletteStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+        setObjectName(QStringLiteral("VaskerelStyle"));
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        Share(option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        Share(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        Share(option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    // The message boxes' buttons as on the desktop the suite was designed
+    // for: Yes before No, captions without icons, whatever the desktop does.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        switch (hint) {
+        case SH_DialogButtonLayout:
+            return QDialogButtonBox::WinLayout;
+        case SH_DialogButtonBox_ButtonsHaveIcons:
+            return 0;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    }
+
+private:
+    void Share(const QStyleOption* option) const {
+        if (option == nullptr)
+            return;
+        QPalette& palette = const_cast<QStyleOption*>(option)->palette;
+        // Equal colours, but the state the control is drawn in (enabled,
+        // disabled, inactive) is the option's own.
+        const QPalette::ColorGroup group = palette.currentColorGroup();
+        for (const QPalette& shared : m_shared) {
+            if (palette.isCopyOf(shared))
+                return;
+            if (palette == shared) {
+                palette = shared;
+                palette.setCurrentColorGroup(group);
+                return;
+            }
+        }
+        // The suite uses a handful of palettes; a bound keeps a surprise
+        // (a desktop palette change while running) from growing the list.
+        if (m_shared.size() < kMostPalettes)
+            m_shared.push_back(palette);
+    }
+
+    static constexpr std::size_t kMostPalettes = 64;
+    mutable std::vector<QPalette> m_shared;
+};
+
+} // namespace
+
+QStyle* SuiteStyle() {
+    static QStyle* const style = new SharedPaletteStyle;
+    return style;
+}
+
+const QPalette& WindowPalette(const QColor& background) {
+    // Built on first use and kept for the rest of the run (never freed, so
+    // nothing of Qt's outlives the application object in a destructor).
+    static auto* const palettes = new std::vector<std::pair<QRgb, QPalette*>>;
+    for (const auto& [rgb, palette] : *palettes) {
+        if (rgb == background.rgb())
+            return *palette;
+    }
+    auto* palette = new QPalette(Base());
+    palette->setColor(QPalette::Window, background);
+    palettes->emplace_back(background.rgb(), palette);
+    return *palette;
+}
+
+const QPalette& DialogPalette() {
+    static const QPalette* const palette = new QPalette(Base());
+    return *palette;
+}
+
+const QPalette& LabelPalette() {
+    static const QPalette* const palette = [] {
+        auto* p = new QPalette;
+        p->setColor(QPalette::WindowText, Qt::white);
+        return p;
+    }();
+    return *palette;
+}
+
+const QPalette& OptionPalette() {
+    static const QPalette* const palette = [] {
+        auto* p = new QPalette;
+        p->setColor(QPalette::Window, QColor(255, 0, 0));
+        p->setColor(QPalette::WindowText, Qt::white);
+        return p;
+    }();
+    return *palette;
+}
+
+const QPalette& WhiteButtonPalette() {
+    static const QPalette* const palette = [] {
+        auto* p = new QPalette;
+        p->setColor(QPalette::Button, Qt::white);
+        return p;
+    }();
+    return *palette;
+}
+
+const QFont& DefaultFont() {
+    static const QFont* const font = new QFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
+    return *font;
+}
+
+void ApplyLook(QWidget* topLevel, const QPalette& palette) {
+    topLevel->setStyle(SuiteStyle());
+    topLevel->setPalette(palette);
+    topLevel->setFont(DefaultFont());
+    StyleControls(topLevel);
+}
+
+void StyleControls(QWidget* topLevel) {
+    const QList<QWidget*> controls = topLevel->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (!control->isWindow())
+            control->setStyle(SuiteStyle());
+    }
+}
+
+} // namespace vaskerel
