@@ -128,6 +128,8 @@ private Q_SLOTS:
     void clearAllEmptiesTheBoxesInOrder();
     void copiesAreSecrets();
     void textsOutsideAsciiPassUnchanged();
+    void anyTextOfTheBoxPassesUnchanged_data();
+    void anyTextOfTheBoxPassesUnchanged();
     void longPasswordIsSecuredWhole();
     void keyboardReachesOnlyWhatIsSeen();
     void aboutBox();
@@ -454,6 +456,41 @@ void SecureTest::textsOutsideAsciiPassUnchanged() {
     QVERIFY(QGuiApplication::clipboard()->text() == report);
     f.window.Command5_Click();
     QVERIFY(QGuiApplication::clipboard()->text() == secured);
+}
+
+void SecureTest::anyTextOfTheBoxPassesUnchanged_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("secured");
+    const QString lone = QStringLiteral("ab") + QChar(0xD800) + QStringLiteral("cd");
+    const QString trailFirst = QString(QChar(0xDC00)) + QChar(0xD800) + QStringLiteral("x");
+    const QString mark = QString(QChar(0xFEFF)) + QStringLiteral("pass");
+    const QString abc = QStringLiteral("abc");
+    const QString def = QStringLiteral("def");
+    QTest::newRow("unpaired lead surrogate, Both") << lone << "OptionBoth" << abc + lone + def;
+    QTest::newRow("unpaired lead surrogate, Right") << lone << "OptionRight" << lone + abc;
+    QTest::newRow("surrogates in the wrong order")
+        << trailFirst << "OptionLeft" << abc + trailFirst;
+    QTest::newRow("leading U+FEFF, Left") << mark << "OptionLeft" << abc + mark;
+    QTest::newRow("leading U+FEFF, Right") << mark << "OptionRight" << mark + abc;
+    QTest::newRow("leading U+FEFF, Both") << mark << "OptionBoth" << abc + mark + def;
+}
+
+void SecureTest::anyTextOfTheBoxPassesUnchanged() {
+    QFETCH(QString, password);
+    QFETCH(QString, option);
+    QFETCH(QString, secured);
+    Fixture f({32, 33, 34, 35, 36, 37});
+    f.Text1()->setText(password);
+    QVERIFY(f.Text1()->text() == password);
+    QTest::mouseClick(f.Find<QRadioButton>(qPrintable(option)), Qt::LeftButton);
+    f.window.Command1_Click();
+    // No character turned into a symbol of the secure form: no question.
+    QVERIFY(f.box.Shown().empty());
+    QVERIFY(f.Text2()->text() == secured);
+    QVERIFY(f.Report()->toPlainText() == PlainReport(password, secured));
+    f.window.CommandCopyReport_Click();
+    QVERIFY(QGuiApplication::clipboard()->text() == PlainReport(password, secured));
 }
 
 void SecureTest::longPasswordIsSecuredWhole() {
