@@ -40,6 +40,34 @@ const char kAboutPrompt[] = "Tresmolin 2.0 takes your password and secures it by
                             "- Error Control (Overflow Error)";
 const char kAboutTitle[] = "About Tresmolin 2.0";
 
+// Lines of the report break between words, and anywhere inside a word
+// longer than a line. Breaking a word that way costs the toolkit a scan to
+// the word's end for every line it fills, which grows with the square of a
+// long password's length; a text with such a word breaks anywhere at once.
+QTextOption::WrapMode ReportWrapMode(const QString& text) {
+    constexpr qsizetype kLongestWordToScan = 4096;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordToScan)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+// Sets the report's text and the wrap mode it needs, in the order that never
+// lays out a long word the slow way.
+void SetReport(QTextEdit* box, const QString& text) {
+    const QTextOption::WrapMode mode = ReportWrapMode(text);
+    if (mode == QTextOption::WrapAnywhere) {
+        box->setWordWrapMode(mode);
+        box->setPlainText(text);
+    } else {
+        box->setPlainText(text);
+        box->setWordWrapMode(mode);
+    }
+}
+
 // Text2 as the securing run sees it. setText raises textChanged, whose
 // handler runs before setText returns. The run reads back what it assigned
 // and appends a character at a time: the cache keeps that from converting
@@ -60,7 +88,7 @@ class ReportSlot final : public TextSlot {
 public:
     explicit ReportSlot(const Secure* window, QTextEdit* box) : m_window(window), m_box(box) {}
     std::string Text() const override { return m_cache.ToCore(m_window->ReportPlainText()); }
-    void SetText(const std::string& text) override { m_box->setPlainText(m_cache.FromCore(text)); }
+    void SetText(const std::string& text) override { SetReport(m_box, m_cache.FromCore(text)); }
 
 private:
     const Secure* m_window;
@@ -177,6 +205,7 @@ Secure::Secure()
     m_richTextReport->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                               Qt::TextSelectableByKeyboard);
     m_richTextReport->setTabChangesFocus(true);
+    m_richTextReport->setWordWrapMode(ReportWrapMode(QString()));
     m_richTextReport->setFont(DesignFont(QStringLiteral("Arial"), 8.5));
     m_richTextReport->document()->setDefaultFont(DesignFont(QStringLiteral("Arial"), 8.5));
 
@@ -325,7 +354,7 @@ void Secure::CommandCopyReport_Click() {
 void Secure::CommandClearAll_Click() {
     m_text1->setText(QString());
     m_text2->setText(QString());
-    m_richTextReport->setPlainText(QString());
+    SetReport(m_richTextReport, QString());
 }
 
 void Secure::Command7_Click() {

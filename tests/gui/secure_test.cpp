@@ -131,6 +131,7 @@ private Q_SLOTS:
     void anyTextOfTheBoxPassesUnchanged_data();
     void anyTextOfTheBoxPassesUnchanged();
     void longPasswordIsSecuredWhole();
+    void millionCharacterPasteIsKeptWhole();
     void keyboardReachesOnlyWhatIsSeen();
     void aboutBox();
     void exitAndSwitchRequests();
@@ -503,6 +504,21 @@ void SecureTest::longPasswordIsSecuredWhole() {
     f.window.Command1_Click();
     QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
     QVERIFY(f.Report()->toPlainText() == PlainReport(password, QStringLiteral("ABC") + password));
+}
+
+void SecureTest::millionCharacterPasteIsKeptWhole() {
+    Fixture f({68, 69, 70});
+    QString password(1000000, QLatin1Char('w'));
+    password[999999] = QChar(0x00e9);
+    QGuiApplication::clipboard()->setText(password);
+    f.Text1()->setFocus();
+    f.Text1()->paste();
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(f.Text1()->text().size(), password.size());
+    QVERIFY(f.Text1()->text() == password);
+    QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
+    f.window.Command8_Click();
+    QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
 }
 
 void SecureTest::keyboardReachesOnlyWhatIsSeen() {
