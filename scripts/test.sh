@@ -14,9 +14,8 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVASKEREL_BUILD_TESTS=ON -DVASKEREL_BUILD_BENCH=OFF -DVASKEREL_BUILD_TOOLS=OFF \
     -DVASKEREL_WARNINGS_AS_ERRORS=ON -DVASKEREL_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" --parallel "$(nproc)"
-# Leaks inside the system's font and graphics libraries are theirs, not
-# ours: the suppressions name those libraries only.
-export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
+# Leak detection stays on: the offscreen window tests leak nothing that
+# LeakSanitizer reports, so no suppression is needed.
+export ASAN_OPTIONS="detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$root/build-asan" && ctest --output-on-failure --timeout 900 "$@")
