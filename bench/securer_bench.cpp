@@ -2,30 +2,56 @@
 
 #include "bench/securer_bench.h"
 
+#include "generator/charactertable.h"
 #include "securer/secure.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace vaskerel {
 
 namespace {
 
-constexpr int kLength = 100000;
+// Passwords as users paste them: no spaces, long, and not only ASCII.
+QString RepeatedLetter(int length) {
+    return QString(length, QLatin1Char('w'));
+}
 
-// A pasted password without the secure form, so no question interrupts.
-QString LongPassword() {
+// Characters drawn evenly from the character table (digits and symbols
+// included, so the securing run asks its question and the report praises).
+QString TableCharacters(int length) {
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> number(1, 92);
     QString text;
-    text.reserve(kLength);
-    const QString pattern = QStringLiteral("Lorem ipsum dolor sit amet consectetur ");
-    while (text.size() < kLength)
+    text.reserve(length);
+    while (text.size() < length) {
+        for (const char c : CharactersFor(number(random)))
+            text += QLatin1Char(c);
+    }
+    text.truncate(length);
+    return text;
+}
+
+// Letters of several scripts and an emoji, without digits or symbols.
+QString NonAscii(int length) {
+    const QString pattern = QStringLiteral("p\u00e4\u00dfw\u00f6rt\u043f\u0430\u0440\u043e\u043b"
+                                           "\u044c\u5bc6\u7801\U0001F511\u03ba\u03bb\u03b5\u03b9"
+                                           "\u03b4\u03af");
+    QString text;
+    text.reserve(length + pattern.size());
+    while (text.size() < length)
         text += pattern;
-    text.truncate(kLength);
+    text.truncate(length);
+    if (text.back().isHighSurrogate()) // keep the emoji whole
+        text.back() = QLatin1Char('x');
     return text;
 }
 
@@ -33,82 +59,84 @@ double Milliseconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// One press of "&Secure" with the given side, then one repaint of the window
-// so the new texts are shown; returns both times in milliseconds.
-struct Figures {
-    double secure = 0;
-    double show = 0;
-};
-
-Figures SecureOnce(Secure& window, const char* side) {
-    window.findChild<QRadioButton*>(QString::fromLatin1(side))->setChecked(true);
-    QElapsedTimer timer;
-    timer.start();
-    window.Command1_Click();
-    Figures figures;
-    figures.secure = Milliseconds(timer);
-    timer.restart();
+// Lays out and paints the whole window now, as showing it on a screen would.
+void Show(QWidget& window) {
+    QApplication::processEvents();
     window.repaint();
     QApplication::processEvents();
+}
+
+struct Figures {
+    double paste = 0;  // clipboard into Text1, shown
+    double secure = 0; // the securing run (Command8_Click)
+    double report = 0; // the report (Command9_Click)
+    double show = 0;   // laying out and painting the result
+    bool whole = false;
+};
+
+Figures Measure(const QString& password, const char* side) {
+    Secure window;
+    window.SetMessageBox([](const std::string&, int, const std::string&) { return 6; });
+    window.Form_Load();
+    window.show();
+    Show(window);
+    auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* text2 = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
+    window.findChild<QRadioButton*>(QString::fromLatin1(side))->setChecked(true);
+
+    Figures figures;
+    QApplication::clipboard()->setText(password);
+    QElapsedTimer timer;
+    timer.start();
+    text1->setFocus();
+    text1->paste();
+    Show(window);
+    figures.paste = Milliseconds(timer);
+
+    timer.restart();
+    window.Command8_Click();
+    figures.secure = Milliseconds(timer);
+    timer.restart();
+    window.Command9_Click();
+    figures.report = Milliseconds(timer);
+    timer.restart();
+    Show(window);
     figures.show = Milliseconds(timer);
+
+    const qsizetype pads = QLatin1String(side) == QLatin1String("OptionBoth") ? 6 : 3;
+    figures.whole = text1->text() == password && text2->text().size() >= password.size() + pads;
+    QApplication::clipboard()->clear();
+    window.close();
     return figures;
 }
 
 } // namespace
 
 void RunSecurerBenchmark() {
-    const QString password = LongPassword();
-
-    Secure window;
-    window.SetMessageBox([](const std::string&, int, const std::string&) { return 6; });
-    window.Form_Load();
-    window.show();
-    QApplication::processEvents();
-
-    auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
-    auto* text2 = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
-    auto* report = window.findChild<QTextEdit*>(QStringLiteral("RichTextReport"));
-
-    std::printf("Securer, %d-character password, real window:\n", kLength);
-
-    // The toolkit's own cost of taking and showing the text once.
-    QElapsedTimer timer;
-    timer.start();
-    text1->setText(password);
-    window.repaint();
-    QApplication::processEvents();
-    const double paste = Milliseconds(timer);
-    std::printf("  %-47s %8.1f ms\n", "paste into the password box, show it:", paste);
-
-    timer.restart();
-    text2->setText(password);
-    window.repaint();
-    QApplication::processEvents();
-    std::printf("  %-47s %8.1f ms\n",
-                "assign it once to the suggestion box, show it:", Milliseconds(timer));
-    text2->clear();
-
-    timer.restart();
-    report->setPlainText(password);
-    window.repaint();
-    QApplication::processEvents();
-    std::printf("  %-47s %8.1f ms\n",
-                "assign it once to the report box, show it:", Milliseconds(timer));
-    report->clear();
-
-    for (const char* side : {"OptionLeft", "OptionRight", "OptionBoth"}) {
-        const Figures figures = SecureOnce(window, side);
-        std::printf("  \"&Secure\", %-12s securing + report %8.1f ms, then showing %6.1f ms\n",
-                    side + 6, figures.secure, figures.show);
+    struct Kind {
+        const char* name;
+        QString (*make)(int);
+    };
+    const Kind kinds[] = {
+        {"one letter", &RepeatedLetter},
+        {"table characters", &TableCharacters},
+        {"non-ASCII", &NonAscii},
+    };
+    std::printf("Securer, real window: paste into \"Your Password:\" and show it, then "
+                "\"&Secure\"\n(securing run + report + laying out and painting the result).\n");
+    std::printf("  %-17s %9s %-6s %9s %9s %9s %9s %11s\n", "password", "length", "side", "paste",
+                "securing", "report", "showing", "\"&Secure\"");
+    for (const int length : {100000, 1000000}) {
+        for (const Kind& kind : kinds) {
+            const QString password = kind.make(length);
+            for (const char* side : {"OptionLeft", "OptionRight", "OptionBoth"}) {
+                const Figures f = Measure(password, side);
+                std::printf("  %-17s %9d %-6s %6.0f ms %6.0f ms %6.0f ms %6.0f ms %8.0f ms%s\n",
+                            kind.name, length, side + 6, f.paste, f.secure, f.report, f.show,
+                            f.secure + f.report + f.show, f.whole ? "" : "  (text cut!)");
+            }
+        }
     }
-
-    // With the secure form: the question (answered Yes here) and the praise.
-    text1->setText(QStringLiteral("7") + password);
-    const Figures figures = SecureOnce(window, "OptionBoth");
-    std::printf("  \"&Secure\", %-12s securing + report %8.1f ms, then showing %6.1f ms\n",
-                "Both, digit", figures.secure, figures.show);
-
-    window.close();
 }
 
 } // namespace vaskerel

@@ -6,11 +6,15 @@
 #include "securer/securityreport.h"
 #include "shell/clipboard.h"
 #include "shell/controls.h"
+#include "shell/coretext.h"
 #include "shell/fonts.h"
 #include "shell/look.h"
 #include "shell/textslot.h"
 #include "shell/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,38 +38,112 @@ const char kAboutPrompt[] = "Tresmolin 2.0 takes your password and secures it by
                             "- Error Control (Overflow Error)";
 const char kAboutTitle[] = "About Tresmolin 2.0";
 
-// Texts cross into the runs as UTF-8, so every character reaches the boxes
-// unchanged.
-std::string ToText(const QString& text) {
-    return text.toStdString();
+// Lines of the report break between words, and anywhere inside a word
+// longer than a line. Breaking a word that way costs the toolkit a scan to
+// the word's end for every line it fills, which grows with the square of a
+// long password's length; a text with such a word breaks anywhere at once.
+QTextOption::WrapMode ReportWrapMode(const QString& text) {
+    constexpr qsizetype kLongestWordToScan = 4096;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordToScan)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
-QString FromText(const std::string& text) {
-    return QString::fromStdString(text);
+
+// Lays the report out for its text: a text with a word too long to scan also
+// goes without kerning and ligatures, which halves the time its shaping takes.
+void SetReportLayout(QTextEdit* box, QTextOption::WrapMode mode) {
+    box->setWordWrapMode(mode);
+    QFont font = box->document()->defaultFont();
+    font.setStyleStrategy(mode == QTextOption::WrapAnywhere ? QFont::PreferNoShaping
+                                                            : QFont::PreferDefault);
+    box->document()->setDefaultFont(font);
+}
+
+// Sets the report's text and the layout it needs, in the order that never
+// lays out a long word the slow way.
+void SetReport(QTextEdit* box, const QString& text) {
+    const QTextOption::WrapMode mode = ReportWrapMode(text);
+    if (mode == QTextOption::WrapAnywhere) {
+        SetReportLayout(box, mode);
+        box->setPlainText(text);
+    } else {
+        box->setPlainText(text);
+        SetReportLayout(box, mode);
+    }
 }
 
 // Text2 as the securing run sees it. setText raises textChanged, whose
-// handler runs before setText returns.
+// handler runs before setText returns. The run reads back what it assigned
+// and appends a character at a time: the cache keeps that from converting
+// the whole text each time.
 class LineEditSlot final : public TextSlot {
 public:
     explicit LineEditSlot(QLineEdit* box) : m_box(box) {}
-    std::string Text() const override { return ToText(m_box->text()); }
-    void SetText(const std::string& text) override { m_box->setText(FromText(text)); }
+    std::string Text() const override { return m_cache.ToCore(m_box->text()); }
+    void SetText(const std::string& text) override { m_box->setText(m_cache.FromCore(text)); }
 
 private:
     QLineEdit* m_box;
+    mutable CoreTextCache m_cache;
 };
 
 // The report box as the report sees it: plain text in, plain text out.
 class ReportSlot final : public TextSlot {
 public:
     explicit ReportSlot(const Secure* window, QTextEdit* box) : m_window(window), m_box(box) {}
-    std::string Text() const override { return m_window->ReportText(); }
-    void SetText(const std::string& text) override { m_box->setPlainText(FromText(text)); }
+    std::string Text() const override { return m_cache.ToCore(m_window->ReportPlainText()); }
+    void SetText(const std::string& text) override { SetReport(m_box, m_cache.FromCore(text)); }
 
 private:
     const Secure* m_window;
     QTextEdit* m_box;
+    mutable CoreTextCache m_cache;
 };
+
+// The window as assistive technology sees it: every control but those that
+// lie wholly outside the client area (Command8 and Command9), which no user
+// can see or reach.
+class SecureAccessible final : public QAccessibleWidget {
+public:
+    explicit SecureAccessible(QWidget* window) : QAccessibleWidget(window) {}
+
+    int childCount() const override { return static_cast<int>(Controls().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> controls = Controls();
+        if (index < 0 || index >= controls.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(controls.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr)
+            return -1;
+        return static_cast<int>(Controls().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> Controls() const {
+        QList<QWidget*> controls;
+        const QRect client = widget()->rect();
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control != nullptr && !control->isWindow() &&
+                client.intersects(control->geometry()))
+                controls.append(control);
+        }
+        return controls;
+    }
+};
+
+QAccessibleInterface* SecureAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("vaskerel::Secure") && object != nullptr &&
+        object->isWidgetType())
+        return new SecureAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
 
 QRadioButton* MakeOption(QWidget* window, const char* name, const QString& caption, QRect place) {
     auto* option = new QRadioButton(caption, window);
@@ -136,6 +214,7 @@ Secure::Secure()
     m_richTextReport->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                               Qt::TextSelectableByKeyboard);
     m_richTextReport->setTabChangesFocus(true);
+    m_richTextReport->setWordWrapMode(ReportWrapMode(QString()));
     m_richTextReport->setFont(DesignFont(QStringLiteral("Arial"), 8.5));
     m_richTextReport->document()->setDefaultFont(DesignFont(QStringLiteral("Arial"), 8.5));
 
@@ -169,12 +248,32 @@ Secure::Secure()
     for (QRadioButton* option : {m_optionLeft, m_optionRight, m_optionBoth})
         option->setAccessibleDescription(m_labelSelectSide->text());
 
+    // The hidden buttons are reached only from Command1_Click: no focus, and
+    // left out of what assistive technology sees.
+    m_command8->setFocusPolicy(Qt::NoFocus);
+    m_command9->setFocusPolicy(Qt::NoFocus);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&SecureAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
+
+    // The options form one group that Tab enters at the selected button and
+    // the arrow keys move through.
+    m_options = new QButtonGroup(this);
+    m_options->setExclusive(true);
+    for (QRadioButton* option : {m_optionLeft, m_optionRight, m_optionBoth})
+        m_options->addButton(option);
+    connect(m_options, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
+        if (checked)
+            FollowSelectedOption();
+    });
     m_optionBoth->setChecked(true);
 
-    // The designed tab order; labels take no focus.
+    // The designed tab order without the hidden buttons; labels take no focus.
     SetTabOrder({m_text1, m_text2, m_command1, m_command2, m_command4, m_command5,
-                 m_commandClearAll, m_command3, m_command7, m_command8, m_command9,
-                 m_richTextReport, m_optionLeft, m_optionRight, m_optionBoth, m_commandCopyReport});
+                 m_commandClearAll, m_command3, m_command7, m_richTextReport, m_optionLeft,
+                 m_optionRight, m_optionBoth, m_commandCopyReport});
 
     ConnectClick(m_command1, &Secure::Command1_Click);
     ConnectClick(m_command2, &Secure::Command2_Click);
@@ -214,6 +313,12 @@ void Secure::ApplyReportRule() {
     m_commandCopyReport->setEnabled(!m_richTextReport->document()->isEmpty());
 }
 
+void Secure::FollowSelectedOption() {
+    // Only the selected option takes Tab; the others still take a click.
+    for (QAbstractButton* option : m_options->buttons())
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 SideMode Secure::SelectedSide() const {
     if (m_optionLeft->isChecked())
         return SideMode::Left;
@@ -224,13 +329,17 @@ SideMode Secure::SelectedSide() const {
     return SideMode::None;
 }
 
-std::string Secure::ReportText() const {
+QString Secure::ReportPlainText() const {
     // The raw text keeps every character as it was set (no-break spaces and
     // line separators included); only the breaks between paragraphs are
     // given back as the line feeds they were set from.
     QString text = m_richTextReport->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return ToText(text);
+    return text;
+}
+
+std::string Secure::ReportText() const {
+    return ToCoreText(ReportPlainText());
 }
 
 void Secure::Command1_Click() {
@@ -255,13 +364,13 @@ void Secure::Command5_Click() {
 }
 
 void Secure::CommandCopyReport_Click() {
-    CopyToClipboard(FromText(ReportText()), ClipboardText::Secret);
+    CopyToClipboard(ReportPlainText(), ClipboardText::Secret);
 }
 
 void Secure::CommandClearAll_Click() {
     m_text1->setText(QString());
     m_text2->setText(QString());
-    m_richTextReport->setPlainText(QString());
+    SetReport(m_richTextReport, QString());
 }
 
 void Secure::Command7_Click() {
@@ -274,12 +383,12 @@ void Secure::Command8_Click() {
                                                   const std::string& title) {
         return MessageBox(prompt, buttons, title);
     };
-    SecuringRun(ToText(m_text1->text()), SelectedSide(), secured, messageBox, m_draw);
+    SecuringRun(ToCoreText(m_text1->text()), SelectedSide(), secured, messageBox, m_draw);
 }
 
 void Secure::Command9_Click() {
     ReportSlot report(this, m_richTextReport);
-    SecurityReport(ToText(m_text1->text()), ToText(m_text2->text()), report);
+    SecurityReport(ToCoreText(m_text1->text()), ToCoreText(m_text2->text()), report);
 }
 
 void Secure::Text1_Change() {

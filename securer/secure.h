@@ -6,8 +6,10 @@
 #include "securer/secureform.h"
 #include "shell/formwindow.h"
 
+#include <QString>
 #include <string>
 
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,12 +51,15 @@ public:
     // The option group's side: the first selected of Left, Right, Both.
     SideMode SelectedSide() const;
 
-    // The report's plain text, as the report and its copy button read it.
+    // The report's plain text, as its copy button and the report read it.
+    QString ReportPlainText() const;
+    // The same in the core's form.
     std::string ReportText() const;
 
 private:
     void ApplyTextRules();  // R2 and R1, R3, R4
     void ApplyReportRule(); // R5
+    void FollowSelectedOption();
 
     DrawOperation m_draw;
 
@@ -62,6 +67,7 @@ private:
     QRadioButton* m_optionBoth = nullptr;
     QRadioButton* m_optionRight = nullptr;
     QRadioButton* m_optionLeft = nullptr;
+    QButtonGroup* m_options = nullptr;
     QPushButton* m_command9 = nullptr;
     QPushButton* m_command8 = nullptr;
     QPushButton* m_command7 = nullptr;

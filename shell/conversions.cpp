@@ -2,6 +2,7 @@
 
 #include "shell/conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -23,6 +24,35 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsSpace(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// Whether an unsigned numeric text with a non-zero digit is below one: where
+// its first non-zero digit stands, counted from the decimal point and moved
+// by the exponent, decides it, however many digits the text has.
+bool IsBelowOne(std::string_view text) {
+    constexpr long long kFar = 1'000'000'000'000LL; // beyond any text's length
+    const std::size_t exponentAt = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = text.substr(exponentAt + 1);
+        const bool below = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix(1);
+        for (const char c : digits)
+            exponent = std::min(kFar, exponent * 10 + (c - '0'));
+        if (below)
+            exponent = -exponent;
+    }
+    // The power of ten just above the first non-zero digit, before the
+    // exponent: "123" gives 3, "0.01" gives -1.
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos)
+        return true; // zero, which never comes out of range
+    const long long place = first < point ? static_cast<long long>(point - first)
+                                          : -static_cast<long long>(first - point - 1);
+    return place + exponent <= 0;
 }
 
 } // namespace
@@ -75,13 +105,8 @@ double NumericValue(std::string_view text) {
     // always '.'); a value too large for a double comes back out of range.
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Only a negative exponent makes a value too small; anything else
-        // out of range is too large.
-        const auto exponent = text.find_first_of("eE");
-        const bool tooSmall = exponent != std::string_view::npos && text[exponent + 1] == '-';
-        value = tooSmall ? 0.0 : std::numeric_limits<double>::infinity();
-    }
+    if (result.ec == std::errc::result_out_of_range)
+        value = IsBelowOne(text) ? 0.0 : std::numeric_limits<double>::infinity();
     return negative ? -value : value;
 }
 

@@ -29,6 +29,34 @@ TEST(Conversions, ReadsTheValueOfANumericText) {
     EXPECT_EQ(NumericValue("abc"), 0.0);
 }
 
+// Out of a double's range, the value's size decides: where the first
+// non-zero digit stands, not whether the exponent has a minus sign.
+TEST(Conversions, OutOfRangeGoesToZeroOrInfinityByMagnitude) {
+    const std::string zeros(400, '0');
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0." + zeros + "1", 0.0},
+        {"-0." + zeros + "1", 0.0},
+        {"1" + zeros + "e-10", inf},
+        {"-1" + zeros + "e-10", -inf},
+        {"1" + zeros, inf},
+        {"0." + zeros + "1e500", 1e99},
+        {"0." + zeros + "1e300", 1e-101},
+        {"1e99999999999999999999999", inf},
+        {"1e-99999999999999999999999", 0.0},
+        {"0.1e-99999999999999999999999", 0.0},
+        {"1" + zeros + "e-400", 1.0},
+    };
+    // Both in-range values are read correctly rounded, so exactly.
+    for (const Case& c : cases)
+        EXPECT_EQ(NumericValue(c.text), c.value)
+            << c.text.substr(0, 12) << "... (" << c.text.size() << " characters)";
+}
+
 TEST(Conversions, RoundsHalfToEvenWithinThirtyTwoBits) {
     struct Case {
         double value;

@@ -193,6 +193,27 @@ private Q_SLOTS:
                  QStringLiteral("12"));
     }
 
+    void securerLeavesOutTheHiddenButtons() {
+        Shell shell;
+        shell.Start();
+        const QAccessible::Role windowRole =
+            QAccessible::queryAccessibleInterface(shell.CurrentWindow())->role();
+        shell.SwitchTo(WindowId::Secure);
+        QWidget* window = shell.CurrentWindow();
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(root->role(), windowRole);
+        const QMap<QString, Seen> tree = AccessibleTree(window);
+        QVERIFY(tree.contains(QStringLiteral("Command1")));
+        QVERIFY(!tree.contains(QStringLiteral("Command8")));
+        QVERIFY(!tree.contains(QStringLiteral("Command9")));
+        for (int i = 0; i < root->childCount(); ++i) {
+            QAccessibleInterface* child = root->child(i);
+            QVERIFY(child != nullptr);
+            QCOMPARE(root->indexOfChild(child), i);
+            QVERIFY(child->parent() == root);
+        }
+    }
+
     void accessKeysReachTheirButtons() {
         Shell shell;
         shell.Start();

@@ -504,20 +504,20 @@ private Q_SLOTS:
         QCOMPARE(shown.buttons, MessageBoxButtons::kOkOnly);
         const QStringList lines = QString::fromStdString(shown.prompt).split(QLatin1Char('\n'));
         const QStringList expected = {
-            "Ostrevan simplifies what other programmers ",
-            "tend to complicate. It generates a random password set to the ",
-            "number of characters you want. It supports upper case letters, ",
-            "lower case letters, numbers, and symbols.",
-            "",
-            "Updates from 1.0:",
-            "- Smoother program run (not as slow as before)",
-            "- Smoother faded backgrounds (smaller pixels)",
-            "- Quicker password generation (speedy generator)",
-            "- Smoother and more accurate progress bar",
-            "- Shows progress of generator much better",
-            "- Support for upper case letters",
-            "- Support for 9999 max limit on characters to generate",
-            "- Error Control (Overflow Error, Internal Error)",
+            QStringLiteral("Ostrevan simplifies what other programmers "),
+            QStringLiteral("tend to complicate. It generates a random password set to the "),
+            QStringLiteral("number of characters you want. It supports upper case letters, "),
+            QStringLiteral("lower case letters, numbers, and symbols."),
+            QStringLiteral(""),
+            QStringLiteral("Updates from 1.0:"),
+            QStringLiteral("- Smoother program run (not as slow as before)"),
+            QStringLiteral("- Smoother faded backgrounds (smaller pixels)"),
+            QStringLiteral("- Quicker password generation (speedy generator)"),
+            QStringLiteral("- Smoother and more accurate progress bar"),
+            QStringLiteral("- Shows progress of generator much better"),
+            QStringLiteral("- Support for upper case letters"),
+            QStringLiteral("- Support for 9999 max limit on characters to generate"),
+            QStringLiteral("- Error Control (Overflow Error, Internal Error)"),
         };
         QCOMPARE(lines, expected);
         QVERIFY(!QString::fromStdString(shown.prompt).contains(QLatin1Char('\r')));

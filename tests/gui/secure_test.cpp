@@ -128,7 +128,11 @@ private Q_SLOTS:
     void clearAllEmptiesTheBoxesInOrder();
     void copiesAreSecrets();
     void textsOutsideAsciiPassUnchanged();
+    void anyTextOfTheBoxPassesUnchanged_data();
+    void anyTextOfTheBoxPassesUnchanged();
     void longPasswordIsSecuredWhole();
+    void millionCharacterPasteIsKeptWhole();
+    void keyboardReachesOnlyWhatIsSeen();
     void aboutBox();
     void exitAndSwitchRequests();
     void switchingAwayAndBackRestoresTheDesign();
@@ -221,15 +225,15 @@ void SecureTest::designedLookAndPlaces() {
     for (QPushButton* button : f.window.findChildren<QPushButton*>())
         QVERIFY(!button->autoDefault() && !button->isDefault());
 
-    // The tab order as designed: walk the focus chain from Text1.
+    // The tab order as designed, without the hidden Command8 and Command9
+    // and with the option group entered at its selected button: walk the
+    // focus chain from Text1.
     const QStringList designed = {
         QStringLiteral("Text1"),           QStringLiteral("Text2"),
         QStringLiteral("Command1"),        QStringLiteral("Command2"),
         QStringLiteral("Command4"),        QStringLiteral("Command5"),
         QStringLiteral("CommandClearAll"), QStringLiteral("Command3"),
-        QStringLiteral("Command7"),        QStringLiteral("Command8"),
-        QStringLiteral("Command9"),        QStringLiteral("RichTextReport"),
-        QStringLiteral("OptionLeft"),      QStringLiteral("OptionRight"),
+        QStringLiteral("Command7"),        QStringLiteral("RichTextReport"),
         QStringLiteral("OptionBoth"),      QStringLiteral("CommandCopyReport")};
     QStringList chain;
     QWidget* w = f.Text1();
@@ -393,17 +397,18 @@ void SecureTest::clearAllEmptiesTheBoxesInOrder() {
     QCOMPARE(f.State(), (Enabled{true, true, true, true, true}));
 
     QStringList order;
-    QObject::connect(f.Text1(), &QLineEdit::textChanged, [&] { order << "Text1"; });
+    QObject::connect(f.Text1(), &QLineEdit::textChanged, [&] { order << QStringLiteral("Text1"); });
     QObject::connect(f.Text2(), &QLineEdit::textChanged, [&] {
-        order << "Text2";
+        order << QStringLiteral("Text2");
         QVERIFY(f.Text1()->text().isEmpty());
     });
     QObject::connect(f.Report(), &QTextEdit::textChanged, [&] {
-        order << "Report";
+        order << QStringLiteral("Report");
         QVERIFY(f.Text2()->text().isEmpty());
     });
     QTest::mouseClick(f.Button("CommandClearAll"), Qt::LeftButton);
-    QCOMPARE(order, (QStringList{"Text1", "Text2", "Report"}));
+    QCOMPARE(order, (QStringList{QStringLiteral("Text1"), QStringLiteral("Text2"),
+                                 QStringLiteral("Report")}));
     QVERIFY(f.Text1()->text().isEmpty());
     QVERIFY(f.Text2()->text().isEmpty());
     QVERIFY(f.Report()->toPlainText().isEmpty());
@@ -454,6 +459,41 @@ void SecureTest::textsOutsideAsciiPassUnchanged() {
     QVERIFY(QGuiApplication::clipboard()->text() == secured);
 }
 
+void SecureTest::anyTextOfTheBoxPassesUnchanged_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("secured");
+    const QString lone = QStringLiteral("ab") + QChar(0xD800) + QStringLiteral("cd");
+    const QString trailFirst = QString(QChar(0xDC00)) + QChar(0xD800) + QStringLiteral("x");
+    const QString mark = QString(QChar(0xFEFF)) + QStringLiteral("pass");
+    const QString abc = QStringLiteral("abc");
+    const QString def = QStringLiteral("def");
+    QTest::newRow("unpaired lead surrogate, Both") << lone << "OptionBoth" << abc + lone + def;
+    QTest::newRow("unpaired lead surrogate, Right") << lone << "OptionRight" << lone + abc;
+    QTest::newRow("surrogates in the wrong order")
+        << trailFirst << "OptionLeft" << abc + trailFirst;
+    QTest::newRow("leading U+FEFF, Left") << mark << "OptionLeft" << abc + mark;
+    QTest::newRow("leading U+FEFF, Right") << mark << "OptionRight" << mark + abc;
+    QTest::newRow("leading U+FEFF, Both") << mark << "OptionBoth" << abc + mark + def;
+}
+
+void SecureTest::anyTextOfTheBoxPassesUnchanged() {
+    QFETCH(QString, password);
+    QFETCH(QString, option);
+    QFETCH(QString, secured);
+    Fixture f({32, 33, 34, 35, 36, 37});
+    f.Text1()->setText(password);
+    QVERIFY(f.Text1()->text() == password);
+    QTest::mouseClick(f.Find<QRadioButton>(qPrintable(option)), Qt::LeftButton);
+    f.window.Command1_Click();
+    // No character turned into a symbol of the secure form: no question.
+    QVERIFY(f.box.Shown().empty());
+    QVERIFY(f.Text2()->text() == secured);
+    QVERIFY(f.Report()->toPlainText() == PlainReport(password, secured));
+    f.window.CommandCopyReport_Click();
+    QVERIFY(QGuiApplication::clipboard()->text() == PlainReport(password, secured));
+}
+
 void SecureTest::longPasswordIsSecuredWhole() {
     Fixture f({68, 69, 70});
     QString password(100000, QLatin1Char('w'));
@@ -464,6 +504,63 @@ void SecureTest::longPasswordIsSecuredWhole() {
     f.window.Command1_Click();
     QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
     QVERIFY(f.Report()->toPlainText() == PlainReport(password, QStringLiteral("ABC") + password));
+}
+
+void SecureTest::millionCharacterPasteIsKeptWhole() {
+    Fixture f({68, 69, 70});
+    QString password(1000000, QLatin1Char('w'));
+    password[999999] = QChar(0x00e9);
+    QGuiApplication::clipboard()->setText(password);
+    f.Text1()->setFocus();
+    f.Text1()->paste();
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(f.Text1()->text().size(), password.size());
+    QVERIFY(f.Text1()->text() == password);
+    QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
+    f.window.Command8_Click();
+    QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
+}
+
+void SecureTest::keyboardReachesOnlyWhatIsSeen() {
+    Fixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* left = f.Find<QRadioButton>("OptionLeft");
+    auto* right = f.Find<QRadioButton>("OptionRight");
+    auto* both = f.Find<QRadioButton>("OptionBoth");
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    // Tab from "&About" passes the hidden buttons by, and enters the group
+    // at its selected button.
+    f.Button("Command7")->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.Report());
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), both);
+
+    // The arrow keys move the focus and the selection within the group.
+    press(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), right);
+    QCOMPARE(f.window.SelectedSide(), SideMode::Right);
+    press(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), left);
+    QCOMPARE(f.window.SelectedSide(), SideMode::Left);
+
+    // Leaving the group and coming back finds the selection; so does a click.
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.Text1()); // "&Copy" of the report is disabled
+    press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), left);
+    QTest::mouseClick(right, Qt::LeftButton);
+    f.Text1()->setFocus();
+    press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), right);
+
+    // Nothing the keyboard reaches runs the securing run or the report alone.
+    for (const char* name : {"Command8", "Command9"})
+        QCOMPARE(f.Button(name)->focusPolicy(), Qt::NoFocus);
+    QVERIFY(f.Text2()->text().isEmpty());
+    QVERIFY(f.Report()->toPlainText().isEmpty());
 }
 
 void SecureTest::aboutBox() {

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+
+#include "shell/coretext.h"
+
+#include <QTest>
+#include <string>
+
+namespace vaskerel {
+
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned char> values) {
+    return std::string(values.begin(), values.end());
+}
+
+} // namespace
+
+class CoreTextTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void encodesAndDecodes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        const auto row = [](const char* name, const QString& text, const std::string& bytes) {
+            QTest::newRow(name) << text << QByteArray(bytes.data(), static_cast<int>(bytes.size()));
+        };
+        row("empty", QString(), "");
+        row("ASCII", QStringLiteral("Pass-word_1"), "Pass-word_1");
+        row("two-byte", QStringLiteral("caf\u00e9"), Bytes({'c', 'a', 'f', 0xC3, 0xA9}));
+        row("three-byte", QStringLiteral("\u0436\u20ac"), Bytes({0xD0, 0xB6, 0xE2, 0x82, 0xAC}));
+        row("surrogate pair", QStringLiteral("\U0001F511"), Bytes({0xF0, 0x9F, 0x94, 0x91}));
+        row("leading U+FEFF", QString(QChar(0xFEFF)) + QLatin1Char('x'),
+            Bytes({0xEF, 0xBB, 0xBF, 'x'}));
+        row("unpaired lead", QString(QChar(0xD800)) + QLatin1Char('x'),
+            Bytes({0xED, 0xA0, 0x80, 'x'}));
+        row("unpaired trail", QLatin1Char('x') + QString(QChar(0xDFFF)),
+            Bytes({'x', 0xED, 0xBF, 0xBF}));
+        row("trail before lead", QString(QChar(0xDC00)) + QChar(0xD800),
+            Bytes({0xED, 0xB0, 0x80, 0xED, 0xA0, 0x80}));
+        row("NUL", QString(QChar(0)), std::string(1, '\0'));
+    }
+    void encodesAndDecodes() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const std::string encoded = ToCoreText(text);
+        QCOMPARE(QByteArray(encoded.data(), static_cast<int>(encoded.size())), bytes);
+        QVERIFY(FromCoreText(encoded) == text);
+        // Valid text is plain UTF-8.
+        if (!text.contains(QChar(0xD800)) && !text.contains(QChar(0xDFFF)) &&
+            !text.contains(QChar(0xDC00)))
+            QCOMPARE(text.toUtf8(), bytes);
+    }
+
+    void malformedBytesBecomeReplacementCharacters() {
+        const QChar r(QChar::ReplacementCharacter);
+        QVERIFY(FromCoreText(Bytes({'a', 0x80, 'b'})) ==
+                QStringLiteral("a") + r + QLatin1Char('b'));
+        QVERIFY(FromCoreText(Bytes({0xC3})) == QString(r));                      // cut short
+        QVERIFY(FromCoreText(Bytes({0xC0, 0xAF})) == QString(r) + r);            // overlong
+        QVERIFY(FromCoreText(Bytes({0xF4, 0x90, 0x80, 0x80})) == QString(4, r)); // above U+10FFFF
+    }
+
+    // The cache gives what a full conversion gives, whichever way the text
+    // changed since the last time.
+    void cacheAgreesWithFullConversion() {
+        CoreTextCache cache;
+        const QString lone = QString(QChar(0xD800));
+        std::string bytes;
+        for (const std::string& piece :
+             {std::string("ab"), ToCoreText(lone), ToCoreText(lone), std::string("\xC3"),
+              std::string("\xA9"), ToCoreText(QStringLiteral("\U0001F511"))}) {
+            bytes += piece;
+            QVERIFY(cache.FromCore(bytes) == FromCoreText(bytes));
+        }
+        QVERIFY(cache.FromCore("xyz") == QStringLiteral("xyz"));   // replaced, not appended
+        QVERIFY(cache.FromCore("xyzw") == QStringLiteral("xyzw")); // appended
+        QCOMPARE(cache.ToCore(QStringLiteral("xyzw")), std::string("xyzw"));
+        const QString other = QStringLiteral("\u00e9") + lone;
+        QCOMPARE(cache.ToCore(other), ToCoreText(other));
+        QVERIFY(cache.FromCore(ToCoreText(other) + "!") == other + QLatin1Char('!'));
+    }
+};
+
+} // namespace vaskerel
+
+QTEST_GUILESS_MAIN(vaskerel::CoreTextTest)
+#include "coretext_test.moc"
