@@ -12,8 +12,6 @@
 #include "shell/textslot.h"
 #include "shell/twips.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,47 +101,6 @@ private:
     QTextEdit* m_box;
     mutable CoreTextCache m_cache;
 };
-
-// The window as assistive technology sees it: every control but those that
-// lie wholly outside the client area (Command8 and Command9), which no user
-// can see or reach.
-class SecureAccessible final : public QAccessibleWidget {
-public:
-    explicit SecureAccessible(QWidget* window) : QAccessibleWidget(window) {}
-
-    int childCount() const override { return static_cast<int>(Controls().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> controls = Controls();
-        if (index < 0 || index >= controls.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(controls.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        if (child == nullptr)
-            return -1;
-        return static_cast<int>(Controls().indexOf(qobject_cast<QWidget*>(child->object())));
-    }
-
-private:
-    QList<QWidget*> Controls() const {
-        QList<QWidget*> controls;
-        const QRect client = widget()->rect();
-        for (QObject* object : widget()->children()) {
-            auto* control = qobject_cast<QWidget*>(object);
-            if (control != nullptr && !control->isWindow() &&
-                client.intersects(control->geometry()))
-                controls.append(control);
-        }
-        return controls;
-    }
-};
-
-QAccessibleInterface* SecureAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("vaskerel::Secure") && object != nullptr &&
-        object->isWidgetType())
-        return new SecureAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
 
 QRadioButton* MakeOption(QWidget* window, const char* name, const QString& caption, QRect place) {
     auto* option = new QRadioButton(caption, window);
@@ -252,11 +209,6 @@ Secure::Secure()
     // left out of what assistive technology sees.
     m_command8->setFocusPolicy(Qt::NoFocus);
     m_command9->setFocusPolicy(Qt::NoFocus);
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(&SecureAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled)
 
     // The options form one group that Tab enters at the selected button and
     // the arrow keys move through.

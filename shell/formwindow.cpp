@@ -20,13 +20,47 @@ namespace vaskerel {
 
 namespace {
 
-// Assistive technology announces each of the suite's windows as a window; a
-// plain top-level widget would be a mere client area.
+// A window as assistive technology sees it: announced as a window (a plain
+// top-level widget would be a mere client area), with every control but those
+// that lie wholly outside the client area, which no user can see or reach
+// (the securer's hidden buttons).
+class AccessibleWindow final : public QAccessibleWidget {
+public:
+    explicit AccessibleWindow(FormWindow* window)
+        : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(Controls().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> controls = Controls();
+        if (index < 0 || index >= controls.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(controls.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr)
+            return -1;
+        return static_cast<int>(Controls().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> Controls() const {
+        QList<QWidget*> controls;
+        const QRect client = widget()->rect();
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control != nullptr && !control->isWindow() &&
+                client.intersects(control->geometry()))
+                controls.append(control);
+        }
+        return controls;
+    }
+};
+
 QAccessibleInterface* AccessibleFormWindow(const QString& /*className*/, QObject* object) {
     auto* window = qobject_cast<FormWindow*>(object);
     if (window == nullptr || !window->isWindow())
         return nullptr;
-    return new QAccessibleWidget(window, QAccessible::Window);
+    return new AccessibleWindow(window);
 }
 
 } // namespace
@@ -89,10 +123,8 @@ QIcon FormWindow::SuiteIcon() {
             int size;
         };
         static const Picture pictures[] = {
-            {":/vaskerel/vaskerel-16.png", 16},
-            {":/vaskerel/vaskerel-32.png", 32},
-            {":/vaskerel/vaskerel-48.png", 48},
-            {":/vaskerel/vaskerel-128.png", 128},
+            {":/vaskerel/vaskerel-16.png", 16},   {":/vaskerel/vaskerel-32.png", 32},
+            {":/vaskerel/vaskerel-48.png", 48},   {":/vaskerel/vaskerel-128.png", 128},
             {":/vaskerel/vaskerel-256.png", 256},
         };
         auto* built = new QIcon;
