@@ -5,6 +5,7 @@
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "generator/generationrun.h"
+#include "shell/shell.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -55,8 +56,7 @@ struct WindowRun {
 // The same run through the generator window's button handler.
 WindowRun RunInWindow(int count) {
     Generate window;
-    window.Form_Load();
-    window.show();
+    OpenWindow(window);
     QApplication::processEvents(); // first paint, outside the measurement
     auto* countBox = window.findChild<QLineEdit*>(QStringLiteral("TextCount"));
     countBox->setText(QString::number(count));

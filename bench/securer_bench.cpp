@@ -4,6 +4,7 @@
 
 #include "generator/charactertable.h"
 #include "securer/secure.h"
+#include "shell/shell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,8 +78,7 @@ struct Figures {
 Figures Measure(const QString& password, const char* side) {
     Secure window;
     window.SetMessageBox([](const std::string&, int, const std::string&) { return 6; });
-    window.Form_Load();
-    window.show();
+    OpenWindow(window);
     Show(window);
     auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     auto* text2 = window.findChild<QLineEdit*>(QStringLiteral("Text2"));

@@ -26,6 +26,13 @@ std::unique_ptr<FormWindow> Build(WindowId id) {
 
 } // namespace
 
+void OpenWindow(FormWindow& window) {
+    window.Form_Load();
+    window.show();
+    window.activateWindow();
+    window.FocusFirstControl();
+}
+
 Shell::Shell(QObject* parent) : QObject(parent) {}
 
 Shell::~Shell() {
@@ -57,10 +64,7 @@ void Shell::Open(WindowId target) {
     connect(window.get(), &FormWindow::switchRequested, this, &Shell::SwitchTo);
     connect(window.get(), &FormWindow::exitRequested, this, &Shell::EndProgram);
     connect(window.get(), &FormWindow::closedByUser, this, &Shell::EndProgram);
-    window->Form_Load();
-    window->show();
-    window->activateWindow();
-    window->FocusFirstControl();
+    OpenWindow(*window);
     m_current = window.release();
 }
 

@@ -10,6 +10,12 @@
 
 namespace vaskerel {
 
+// Opens a built window as the shell does: runs its Form_Load, shows it,
+// makes it the active window and focuses its first control. Tests, the
+// picture tool and the benchmark open their windows through this too, so
+// they see each window as a user does.
+void OpenWindow(FormWindow& window);
+
 // Keeps exactly one window open. Switching unloads the current window and
 // opens the target in its place within the one event loop, so any number of
 // switches costs constant stack and memory.

@@ -10,6 +10,7 @@
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "shell/begin.h"
+#include "shell/shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,17 +40,6 @@ int AnswerYes(const std::string&, int, const std::string&) {
     return vaskerel::MessageBoxAnswer::kYes;
 }
 
-template <typename T> T* Find(QWidget& window, const char* name) {
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
-// Opens a window as the shell does: load, show, focus.
-void Open(vaskerel::FormWindow& window) {
-    window.Form_Load();
-    window.show();
-    window.FocusFirstControl();
-}
-
 bool Save(vaskerel::FormWindow& window, const QDir& folder, const char* file) {
     QApplication::processEvents();
     const QString path = folder.filePath(QString::fromLatin1(file));
@@ -77,34 +67,34 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     {
         vaskerel::Begin begin;
-        Open(begin);
+        vaskerel::OpenWindow(begin);
         ok &= Save(begin, folder, "begin.png");
     }
     {
         vaskerel::Generate generate;
-        Open(generate);
+        vaskerel::OpenWindow(generate);
         ok &= Save(generate, folder, "generate.png");
     }
     {
         vaskerel::Generate generate;
         generate.SetDrawOperation(FixedDraws());
-        Open(generate);
-        Find<QLineEdit>(generate, "TextCount")->setText(QStringLiteral("12"));
-        Find<QAbstractButton>(generate, "CommandGenerate")->click();
+        vaskerel::OpenWindow(generate);
+        generate.findChild<QLineEdit*>(QStringLiteral("TextCount"))->setText(QStringLiteral("12"));
+        generate.findChild<QAbstractButton*>(QStringLiteral("CommandGenerate"))->click();
         ok &= Save(generate, folder, "generate-run.png");
     }
     {
         vaskerel::Secure secure;
-        Open(secure);
+        vaskerel::OpenWindow(secure);
         ok &= Save(secure, folder, "secure.png");
     }
     {
         vaskerel::Secure secure;
         secure.SetDrawOperation(FixedDraws());
         secure.SetMessageBox(&AnswerYes);
-        Open(secure);
-        Find<QLineEdit>(secure, "Text1")->setText(QStringLiteral("sunflower"));
-        Find<QAbstractButton>(secure, "Command1")->click();
+        vaskerel::OpenWindow(secure);
+        secure.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("sunflower"));
+        secure.findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
         ok &= Save(secure, folder, "secure-run.png");
     }
     return ok ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "securer/secureform.h"
 #include "securer/securingrun.h"
 #include "securer/securityreport.h"
+#include "support/expected_report.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 
@@ -14,6 +15,7 @@
 namespace vaskerel {
 namespace {
 
+using testing::ExpectedReport;
 using testing::ScriptedDraw;
 using testing::ScriptedMessageBox;
 
@@ -179,19 +181,6 @@ TEST(SecuringRun, EveryDrawAppendsExactlyOneCharacter) {
 
 // ---- SecurityReport -------------------------------------------------------
 
-const std::string kPlainReport =
-    "Remember, when making passwords add symbols or numbers to them.\n\n"
-    "Try not to create your passwords with common names or business names. If you do add "
-    "symbols or numbers to the password.\n\n"
-    "The common hacker can easily guess passwords unless there are numbers or symbols in the "
-    "password. By adding numbers and symbols it makes it nearly impossible for a hacker to guess "
-    "the password. The password '";
-
-std::string PlainReport(const std::string& password, const std::string& secured) {
-    return kPlainReport + password + "' can be easily guessed but the password '" + secured +
-           "' cannot be guessed as easily. The more symbols and numbers the more secure it is.";
-}
-
 TEST(SecurityReport, SecureFormGetsThePraiseAlone) {
     RecordingSlot slot("an earlier report");
     SecurityReport("s3cret", "", slot);
@@ -207,7 +196,7 @@ TEST(SecurityReport, OtherPasswordsGetThreeParagraphsInThreeAssignments) {
               "Remember, when making passwords add symbols or numbers to them.\n\nTry not to "
               "create your passwords with common names or business names. If you do add symbols "
               "or numbers to the password.");
-    EXPECT_EQ(slot.assigned[2], PlainReport("pass word", "!aZpass word"));
+    EXPECT_EQ(slot.assigned[2], ExpectedReport("pass word", "!aZpass word"));
 }
 
 TEST(SecurityReport, EmptyTextsAndUnescapedQuotes) {
@@ -221,7 +210,7 @@ TEST(SecurityReport, EmptyTextsAndUnescapedQuotes) {
                                            {"caf\xc3\xa9", "caf\xc3\xa9?!"}}) {
         RecordingSlot slot;
         SecurityReport(c.password, c.secured, slot);
-        EXPECT_EQ(slot.Text(), PlainReport(c.password, c.secured));
+        EXPECT_EQ(slot.Text(), ExpectedReport(c.password, c.secured));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "generator/generate.h"
 #include "shell/messagebox.h"
 #include "shell/shell.h"
+#include "support/controls.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 
@@ -42,16 +43,10 @@ struct Window {
 
     Window() {
         window.SetMessageBox(messages.Operation());
-        window.Form_Load();
-        window.show();
+        OpenWindow(window);
     }
 
-    template <typename T> T* Get(const char* name) {
-        T* child = window.findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr)
-            qFatal("no control %s", name);
-        return child;
-    }
+    template <typename T> T* Get(const char* name) { return testing::Control<T>(&window, name); }
     QPushButton* Button(const char* name) { return Get<QPushButton>(name); }
     QLineEdit* Count() { return Get<QLineEdit>("TextCount"); }
     QLineEdit* Output() { return Get<QLineEdit>("TextOutput"); }
@@ -68,11 +63,8 @@ struct Window {
 
     // Enabled flags of Generate, Clear Text, Copy (output) and Copy (count).
     QString Enabled() {
-        QString flags;
-        for (const char* name :
-             {"CommandGenerate", "CommandClearText", "CommandCopyOutput", "CommandCopyCount"})
-            flags += Button(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        return flags;
+        return testing::EnabledFlags(&window, {"CommandGenerate", "CommandClearText",
+                                               "CommandCopyOutput", "CommandCopyCount"});
     }
 };
 
@@ -95,6 +87,23 @@ QString TextOf(const std::vector<DrawnNumber>& draws) {
 double BarShare(const QProgressBar* bar) {
     return double(bar->value() - bar->minimum()) / double(bar->maximum() - bar->minimum());
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_paints = 0;
+};
 
 } // namespace
 
@@ -472,11 +481,15 @@ private Q_SLOTS:
         constexpr int kSteps = 40;
         w.SetCount(QString::number(kSteps));
         const DrawOperation scripted = ScriptedDraw(CycledDraws(kSteps)).Operation();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const PaintCounter barPaints(w.Bar());
         std::vector<int> shownLengths;
         std::vector<int> shownBar;
+        std::vector<int> paintsSoFar;
         w.window.SetDrawOperation([&] {
             shownLengths.push_back(int(w.Output()->text().size()));
             shownBar.push_back(w.Bar()->value());
+            paintsSoFar.push_back(barPaints.Paints());
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return scripted();
         });
@@ -484,6 +497,14 @@ private Q_SLOTS:
 
         // At 5 ms a step the run lasts at least 200 ms: several frames.
         QVERIFY(w.window.FramesPresented() >= 4);
+        // The bar is painted on screen while the run goes on: between the
+        // first draw and the last one, once a frame. Only the final frame
+        // or two come after the last draw.
+        const int paintsDuringRun = paintsSoFar.back() - paintsSoFar.front();
+        QVERIFY2(paintsDuringRun >= 2 && paintsDuringRun >= w.window.FramesPresented() - 2,
+                 qPrintable(QStringLiteral("%1 paints of the bar, %2 frames")
+                                .arg(paintsDuringRun)
+                                .arg(w.window.FramesPresented())));
         QVERIFY(std::any_of(shownLengths.begin(), shownLengths.end(),
                             [](int n) { return n > 0 && n < kSteps; }));
         QVERIFY(std::any_of(shownBar.begin(), shownBar.end(),
@@ -521,54 +542,6 @@ private Q_SLOTS:
         };
         QCOMPARE(lines, expected);
         QVERIFY(!QString::fromStdString(shown.prompt).contains(QLatin1Char('\r')));
-    }
-
-    void switchingToTheSecurerAndBackStartsAfresh() {
-        Shell shell;
-        ScriptedMessageBox messages;
-        shell.SetMessageBox(messages.Operation());
-        shell.Start();
-        shell.SwitchTo(WindowId::Generate);
-        auto* first = qobject_cast<Generate*>(shell.CurrentWindow());
-        QVERIFY(first != nullptr);
-        first->SetDrawOperation(ScriptedDraw::Numbers({1, 2, 3}).Operation());
-        first->findChild<QLineEdit*>(QStringLiteral("TextCount"))->setText(QStringLiteral("3"));
-        first->CommandGenerate_Click();
-        QCOMPARE(first->OutputText().size(), 3);
-
-        QSignalSpy switched(first, &FormWindow::switchRequested);
-        QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("CommandOpenSecure")),
-                          Qt::LeftButton);
-        QCOMPARE(switched.count(), 1);
-        QCOMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        QTest::mouseClick(
-            shell.CurrentWindow()->findChild<QPushButton*>(QStringLiteral("Command3")),
-            Qt::LeftButton);
-        auto* again = qobject_cast<Generate*>(shell.CurrentWindow());
-        QVERIFY(again != nullptr);
-        auto* textCount = again->findChild<QLineEdit*>(QStringLiteral("TextCount"));
-        auto* output = again->findChild<QLineEdit*>(QStringLiteral("TextOutput"));
-        auto* bar = again->findChild<QProgressBar*>(QStringLiteral("ProgressGenerate"));
-        QCOMPARE(textCount->text(), QStringLiteral("1"));
-        QCOMPARE(again->findChild<QSlider*>(QStringLiteral("SliderCount"))->value(), 1);
-        QCOMPARE(output->text(), QString());
-        QCOMPARE(bar->value(), 0);
-        QCOMPARE(bar->maximum(), 100);
-        QCOMPARE(again->findChild<QPushButton*>(QStringLiteral("CommandCounter"))->text(),
-                 QString());
-        QVERIFY(!again->findChild<QPushButton*>(QStringLiteral("CommandCopyOutput"))->isEnabled());
-        QTRY_COMPARE(QApplication::focusWidget(),
-                     again->findChild<QPushButton*>(QStringLiteral("CommandGenerate")));
-        QVERIFY(messages.Shown().empty());
-    }
-
-    void exitAsksTheShellToEnd() {
-        Window w;
-        QSignalSpy exits(&w.window, &FormWindow::exitRequested);
-        QTest::mouseClick(w.Button("CommandExit"), Qt::LeftButton);
-        QCOMPARE(exits.count(), 1);
     }
 };
 

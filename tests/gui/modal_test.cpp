@@ -2,6 +2,7 @@
 
 #include "shell/formwindow.h"
 #include "shell/shell.h"
+#include "support/controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <functional>
 
 namespace vaskerel {
+
+using testing::Control;
 
 namespace {
 
@@ -49,10 +52,6 @@ FormWindow* OpenActive(Shell& shell, WindowId id) {
     return window;
 }
 
-template <typename T> T* Child(QWidget* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 // Two access keys pressed in quick succession: the first opens a real
@@ -69,11 +68,11 @@ private Q_SLOTS:
         Shell shell;
         shell.Start();
         QPointer<FormWindow> window = OpenActive(shell, WindowId::Generate);
-        auto* count = Child<QLineEdit>(window, "TextCount");
-        auto* output = Child<QLineEdit>(window, "TextOutput");
+        auto* count = Control<QLineEdit>(window, "TextCount");
+        auto* output = Control<QLineEdit>(window, "TextOutput");
         // With the output empty "Clear &Text" is disabled, so Alt+T belongs
         // to "&Tresmolin 2.0" alone.
-        QVERIFY(!Child<QPushButton>(window, "CommandClearText")->isEnabled());
+        QVERIFY(!Control<QPushButton>(window, "CommandClearText")->isEnabled());
 
         count->setFocus();
         SeenBox seen;
@@ -91,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(output->text().isEmpty());
         QCOMPARE(count->text(), QStringLiteral("1"));
         // The window still works: its buttons act again once the box is gone.
-        QTest::mouseClick(Child<QPushButton>(window, "CommandOpenSecure"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(window, "CommandOpenSecure"), Qt::LeftButton);
         QCOMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
     }
 
@@ -113,8 +112,8 @@ private Q_SLOTS:
         Shell shell;
         shell.Start();
         QPointer<FormWindow> window = OpenActive(shell, WindowId::Secure);
-        auto* text1 = Child<QLineEdit>(window, "Text1");
-        auto* text2 = Child<QLineEdit>(window, "Text2");
+        auto* text1 = Control<QLineEdit>(window, "Text1");
+        auto* text2 = Control<QLineEdit>(window, "Text2");
         QTest::keyClicks(text1, password);
 
         SeenBox seen;
@@ -134,7 +133,7 @@ private Q_SLOTS:
             // Yes: the run went on after the box and the report followed.
             QCOMPARE(text2->text().size(), password.size() + 6);
             QVERIFY(text2->text().mid(3).startsWith(password));
-            QVERIFY(!Child<QTextEdit>(window, "RichTextReport")->toPlainText().isEmpty());
+            QVERIFY(!Control<QTextEdit>(window, "RichTextReport")->toPlainText().isEmpty());
         }
     }
 
@@ -156,7 +155,7 @@ private Q_SLOTS:
             aliveWhileBoxOpen = !window.isNull() && !boxSeen.isNull();
             box->button(QMessageBox::Ok)->click();
         });
-        QTest::mouseClick(Child<QPushButton>(window, "Command7"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(window, "Command7"), Qt::LeftButton);
         QVERIFY(aliveWhileBoxOpen);
         QVERIFY(shell.CurrentWindow() == nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 
 #include "generator/generate.h"
 #include "securer/secure.h"
+#include "shell/shell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +28,7 @@ std::unique_ptr<FormWindow> Open(const QString& window) {
         opened = std::make_unique<Generate>();
     else
         opened = std::make_unique<Secure>();
-    opened->Form_Load();
-    opened->show();
+    OpenWindow(*opened);
     if (!QTest::qWaitForWindowActive(opened.get()))
         qFatal("window not active");
     return opened;

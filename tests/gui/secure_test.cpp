@@ -2,6 +2,8 @@
 
 #include "securer/secure.h"
 #include "shell/shell.h"
+#include "support/controls.h"
+#include "support/expected_report.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 
@@ -28,66 +30,36 @@ using testing::ScriptedMessageBox;
 
 namespace {
 
-const QString kReportStart =
-    QStringLiteral("Remember, when making passwords add symbols or numbers to them.\n\n"
-                   "Try not to create your passwords with common names or business names. If you "
-                   "do add symbols or numbers to the password.\n\n"
-                   "The common hacker can easily guess passwords unless there are numbers or "
-                   "symbols in the password. By adding numbers and symbols it makes it nearly "
-                   "impossible for a hacker to guess the password. The password '");
-
 QString PlainReport(const QString& password, const QString& secured) {
-    return kReportStart + password + QStringLiteral("' can be easily guessed but the password '") +
-           secured +
-           QStringLiteral("' cannot be guessed as easily. The more symbols and numbers the more "
-                          "secure it is.");
+    return QString::fromUtf8(testing::kReportBeforePassword) + password +
+           QString::fromUtf8(testing::kReportBeforeSuggestion) + secured +
+           QString::fromUtf8(testing::kReportEnd);
 }
 
 const QString kPraise = QStringLiteral("Good job on keeping your password secure.");
 
-// The five buttons that follow the boxes, in the order R1 to R5.
-struct Enabled {
-    bool secure, copyPassword, copySecured, clearAll, copyReport;
-    bool operator==(const Enabled& o) const {
-        return secure == o.secure && copyPassword == o.copyPassword &&
-               copySecured == o.copySecured && clearAll == o.clearAll && copyReport == o.copyReport;
-    }
-};
+// Enabled flags of the five buttons that follow the boxes, in the order
+// "&Secure", "&Copy" (password), "&Copy" (suggestion), "&Clear all text",
+// "&Copy" (report).
+const QString kAllDisabled = QStringLiteral("00000");
+const QString kAllEnabled = QStringLiteral("11111");
 
-char* toString(const Enabled& e) {
-    return QTest::toString(QStringLiteral("Secure %1, Copy password %2, Copy suggestion %3, "
-                                          "Clear all %4, Copy report %5")
-                               .arg(e.secure)
-                               .arg(e.copyPassword)
-                               .arg(e.copySecured)
-                               .arg(e.clearAll)
-                               .arg(e.copyReport));
-}
-
-constexpr Enabled kAllDisabled{false, false, false, false, false};
-
-// A loaded window with scripted draws and message box.
+// A window opened as the shell opens it, with scripted draws and message box.
 struct Fixture {
     explicit Fixture(std::vector<int> draws = {}, std::deque<int> answers = {})
         : draw(ScriptedDraw::Numbers(draws)), box(std::move(answers)) {
         window.SetDrawOperation(draw.Operation());
         window.SetMessageBox(box.Operation());
-        window.Form_Load();
+        OpenWindow(window);
     }
-    template <typename T> T* Find(const char* name) {
-        T* child = window.findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr)
-            qFatal("no control %s", name);
-        return child;
-    }
+    template <typename T> T* Find(const char* name) { return testing::Control<T>(&window, name); }
     QLineEdit* Text1() { return Find<QLineEdit>("Text1"); }
     QLineEdit* Text2() { return Find<QLineEdit>("Text2"); }
     QTextEdit* Report() { return Find<QTextEdit>("RichTextReport"); }
     QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
-    Enabled State() {
-        return {Button("Command1")->isEnabled(), Button("Command4")->isEnabled(),
-                Button("Command5")->isEnabled(), Button("CommandClearAll")->isEnabled(),
-                Button("CommandCopyReport")->isEnabled()};
+    QString State() {
+        return testing::EnabledFlags(
+            &window, {"Command1", "Command4", "Command5", "CommandClearAll", "CommandCopyReport"});
     }
     void ExpectOpeningState() {
         QVERIFY(Text1()->text().isEmpty());
@@ -134,15 +106,11 @@ private Q_SLOTS:
     void millionCharacterPasteIsKeptWhole();
     void keyboardReachesOnlyWhatIsSeen();
     void aboutBox();
-    void exitAndSwitchRequests();
-    void switchingAwayAndBackRestoresTheDesign();
 };
 
 void SecureTest::opensInItsDesignedState() {
     Fixture f;
     f.ExpectOpeningState();
-    f.window.show();
-    f.window.FocusFirstControl();
     QCOMPARE(f.window.focusWidget(), f.Text1());
     QCOMPARE(f.window.SelectedSide(), SideMode::Both);
 }
@@ -186,7 +154,6 @@ void SecureTest::designedTexts() {
 
 void SecureTest::designedLookAndPlaces() {
     Fixture f;
-    f.window.show();
     // Command8 and Command9 exist but lie below the client area.
     for (const char* name : {"Command8", "Command9"}) {
         QPushButton* hidden = f.Button(name);
@@ -249,33 +216,29 @@ void SecureTest::rulesFollowTheContents_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("secured");
     QTest::addColumn<QString>("report");
-    QTest::addColumn<Enabled>("expected");
+    QTest::addColumn<QString>("expected");
     QTest::newRow("all empty") << QString() << QString() << QString() << kAllDisabled;
-    QTest::newRow("password") << "a" << QString() << QString()
-                              << Enabled{true, true, false, true, false};
-    QTest::newRow("spaces count") << " " << QString() << QString()
-                                  << Enabled{true, true, false, true, false};
-    QTest::newRow("suggestion only")
-        << QString() << "xyz" << QString() << Enabled{false, false, true, true, false};
-    QTest::newRow("report only") << QString() << QString() << " "
-                                 << Enabled{false, false, false, false, true};
+    QTest::newRow("password") << "a" << QString() << QString() << QStringLiteral("11010");
+    QTest::newRow("spaces count") << " " << QString() << QString() << QStringLiteral("11010");
+    QTest::newRow("suggestion only") << QString() << "xyz" << QString() << QStringLiteral("00110");
+    QTest::newRow("report only") << QString() << QString() << " " << QStringLiteral("00001");
     QTest::newRow("all three") << "p"
                                << "s"
-                               << "r" << Enabled{true, true, true, true, true};
+                               << "r" << kAllEnabled;
 }
 
 void SecureTest::rulesFollowTheContents() {
     QFETCH(QString, password);
     QFETCH(QString, secured);
     QFETCH(QString, report);
-    QFETCH(Enabled, expected);
+    QFETCH(QString, expected);
     Fixture f;
     // Fill every box, then set the row's contents: each rule must set its
     // button both ways.
     f.Text1()->setText(QStringLiteral("x"));
     f.Text2()->setText(QStringLiteral("x"));
     f.Report()->setPlainText(QStringLiteral("x"));
-    QCOMPARE(f.State(), (Enabled{true, true, true, true, true}));
+    QCOMPARE(f.State(), kAllEnabled);
     f.Text1()->setText(password);
     f.Text2()->setText(secured);
     f.Report()->setPlainText(report);
@@ -292,7 +255,7 @@ void SecureTest::rulesFollowTheContents() {
 void SecureTest::typingAndDeletingOneCharacter() {
     Fixture f;
     QTest::keyClicks(f.Text1(), QStringLiteral("k"));
-    QCOMPARE(f.State(), (Enabled{true, true, false, true, false}));
+    QCOMPARE(f.State(), QStringLiteral("11010"));
     QTest::keyClick(f.Text1(), Qt::Key_Backspace);
     QCOMPARE(f.State(), kAllDisabled);
 }
@@ -301,7 +264,7 @@ void SecureTest::reportAloneLeavesClearAllDisabled() {
     Fixture f;
     f.window.Command9_Click();
     QCOMPARE(f.Report()->toPlainText(), PlainReport(QString(), QString()));
-    QCOMPARE(f.State(), (Enabled{false, false, false, false, true}));
+    QCOMPARE(f.State(), QStringLiteral("00001"));
 }
 
 void SecureTest::secureRunsTheSecuringRunThenTheReport() {
@@ -312,7 +275,7 @@ void SecureTest::secureRunsTheSecuringRunThenTheReport() {
     const QString secured = QStringLiteral("!aZopen sesame1|S");
     QCOMPARE(f.Text2()->text(), secured);
     QCOMPARE(f.Report()->toPlainText(), PlainReport(QStringLiteral("open sesame"), secured));
-    QCOMPARE(f.State(), (Enabled{true, true, true, true, true}));
+    QCOMPARE(f.State(), kAllEnabled);
     QVERIFY(f.box.Shown().empty());
     QCOMPARE(f.draw.Taken(), std::size_t{6});
 }
@@ -327,7 +290,7 @@ void SecureTest::secureAfterNoStillReports() {
     QCOMPARE(f.box.Shown()[0].buttons, 36);
     QVERIFY(f.Text2()->text().isEmpty());
     QCOMPARE(f.Report()->toPlainText(), kPraise);
-    QCOMPARE(f.State(), (Enabled{true, true, false, true, true}));
+    QCOMPARE(f.State(), QStringLiteral("11011"));
 }
 
 void SecureTest::secureWithRightEnablesCopyWithThePassword() {
@@ -374,7 +337,7 @@ void SecureTest::deletingThePasswordAfterARun() {
     QTest::keyClick(f.Text1(), Qt::Key_End);
     QTest::keyClick(f.Text1(), Qt::Key_Backspace);
     QVERIFY(f.Text1()->text().isEmpty());
-    QCOMPARE(f.State(), (Enabled{false, false, true, true, true}));
+    QCOMPARE(f.State(), QStringLiteral("00111"));
 }
 
 void SecureTest::securingAloneWithoutPasswordShowsItsMessage() {
@@ -394,7 +357,7 @@ void SecureTest::clearAllEmptiesTheBoxesInOrder() {
     f.Text1()->setText(QStringLiteral("abc"));
     QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
     f.window.Command1_Click();
-    QCOMPARE(f.State(), (Enabled{true, true, true, true, true}));
+    QCOMPARE(f.State(), kAllEnabled);
 
     QStringList order;
     QObject::connect(f.Text1(), &QLineEdit::textChanged, [&] { order << QStringLiteral("Text1"); });
@@ -523,7 +486,6 @@ void SecureTest::millionCharacterPasteIsKeptWhole() {
 
 void SecureTest::keyboardReachesOnlyWhatIsSeen() {
     Fixture f;
-    f.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     auto* left = f.Find<QRadioButton>("OptionLeft");
     auto* right = f.Find<QRadioButton>("OptionRight");
@@ -585,49 +547,6 @@ void SecureTest::aboutBox() {
     QCOMPARE(lines, expected);
     QVERIFY(shown.prompt.find('\r') == std::string::npos);
     QCOMPARE(f.State(), kAllDisabled);
-}
-
-void SecureTest::exitAndSwitchRequests() {
-    Fixture f;
-    QSignalSpy switched(&f.window, &FormWindow::switchRequested);
-    QSignalSpy exited(&f.window, &FormWindow::exitRequested);
-    QTest::mouseClick(f.Button("Command3"), Qt::LeftButton);
-    QCOMPARE(switched.count(), 1);
-    QCOMPARE(switched.at(0).at(0).value<WindowId>(), WindowId::Generate);
-    QCOMPARE(exited.count(), 0);
-    QTest::mouseClick(f.Button("Command2"), Qt::LeftButton);
-    QCOMPARE(exited.count(), 1);
-    QCOMPARE(switched.count(), 1);
-}
-
-void SecureTest::switchingAwayAndBackRestoresTheDesign() {
-    ScriptedMessageBox box;
-    Shell shell;
-    shell.SetMessageBox(box.Operation());
-    shell.Start();
-    shell.SwitchTo(WindowId::Secure);
-    auto* first = qobject_cast<Secure*>(shell.CurrentWindow());
-    QVERIFY(first != nullptr);
-    first->SetDrawOperation(ScriptedDraw::Numbers({32, 33, 34}).Operation());
-    first->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("typed"));
-    first->findChild<QRadioButton*>(QStringLiteral("OptionRight"))->setChecked(true);
-    first->Command1_Click();
-    first->Command3_Click();
-    QVERIFY(qobject_cast<Secure*>(shell.CurrentWindow()) == nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    shell.SwitchTo(WindowId::Secure);
-    auto* again = qobject_cast<Secure*>(shell.CurrentWindow());
-    QVERIFY(again != nullptr);
-    QVERIFY(again->findChild<QLineEdit*>(QStringLiteral("Text1"))->text().isEmpty());
-    QVERIFY(again->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().isEmpty());
-    QVERIFY(
-        again->findChild<QTextEdit*>(QStringLiteral("RichTextReport"))->toPlainText().isEmpty());
-    QVERIFY(again->findChild<QRadioButton*>(QStringLiteral("OptionBoth"))->isChecked());
-    for (const char* name :
-         {"Command1", "Command4", "Command5", "CommandClearAll", "CommandCopyReport"})
-        QVERIFY2(!again->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(), name);
-    QCOMPARE(again->focusWidget(), again->findChild<QLineEdit*>(QStringLiteral("Text1")));
-    shell.EndProgram();
 }
 
 } // namespace vaskerel

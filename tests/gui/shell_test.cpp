@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "generator/generate.h"
+#include "securer/secure.h"
 #include "shell/begin.h"
 #include "shell/centring.h"
 #include "shell/clipboard.h"
@@ -7,21 +9,29 @@
 #include "shell/messageboxdialog.h"
 #include "shell/shell.h"
 #include "shell/twips.h"
+#include "support/controls.h"
+#include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <vector>
 
 namespace vaskerel {
+
+using testing::Control;
+using testing::ScriptedMessageBox;
 
 namespace {
 
@@ -37,11 +47,36 @@ int VisibleWindows() {
     return visible;
 }
 
-QPushButton* Button(QWidget* window, const char* name) {
-    return window->findChild<QPushButton*>(QString::fromLatin1(name));
-}
+// A property of a control of a window as it opens.
+struct Designed {
+    const char* control;
+    const char* property;
+    QVariant value;
+};
+
+// A tool window used, left for the other tool window and reopened from there.
+struct Reopening {
+    WindowId window;
+    // Used as a user would: texts typed, an option chosen, a run made with
+    // the draws A, B, C, and the box that then holds the run's text.
+    std::vector<Designed> typed;
+    const char* run;
+    const char* result;
+    QString resultText;
+    const char* away; // the button that opens the other tool
+    WindowId other;
+    const char* back; // the other tool's button that opens this one again
+    std::vector<Designed> designed;
+    const char* focused; // the control that has the focus
+};
 
 } // namespace
+
+} // namespace vaskerel
+
+Q_DECLARE_METATYPE(vaskerel::Reopening)
+
+namespace vaskerel {
 
 class ShellTest final : public QObject {
     Q_OBJECT
@@ -81,7 +116,7 @@ private Q_SLOTS:
         };
         QWidget* previous = nullptr;
         for (const Expected& e : buttons) {
-            QPushButton* button = Button(begin, e.name);
+            QPushButton* button = Control<QPushButton>(begin, e.name);
             QVERIFY2(button != nullptr, e.name);
             QCOMPARE(button->text(), e.caption);
             QCOMPARE(button->geometry(), e.place);
@@ -91,7 +126,8 @@ private Q_SLOTS:
                 QCOMPARE(previous->nextInFocusChain(), button);
             previous = button;
         }
-        QTRY_COMPARE(QApplication::focusWidget(), Button(begin, "CommandOpenGenerate"));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     Control<QPushButton>(begin, "CommandOpenGenerate"));
         QCOMPARE(VisibleWindows(), 1);
     }
 
@@ -144,7 +180,8 @@ private Q_SLOTS:
         Shell shell;
         shell.Start();
         QPointer<FormWindow> begin = shell.CurrentWindow();
-        QTest::mouseClick(Button(begin, button.toLatin1().constData()), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(begin, button.toLatin1().constData()),
+                          Qt::LeftButton);
         FormWindow* tool = shell.CurrentWindow();
         QVERIFY(tool != begin);
         QCOMPARE(tool->objectName(), name);
@@ -176,45 +213,131 @@ private Q_SLOTS:
         QCOMPARE(VisibleWindows(), 1);
     }
 
-    void exitEndsTheProgramAtOnce() {
+    // Every way out of every window: its exit button or its close box.
+    void everyWayOutEndsTheProgram_data() {
+        QTest::addColumn<int>("switches"); // Generate, Secure, Generate, ...
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("button"); // none: the close box
+        QTest::newRow("menu, exit button") << 0 << "Begin"
+                                           << "CommandExit";
+        QTest::newRow("generator, exit button") << 3 << "Generate"
+                                                << "CommandExit";
+        QTest::newRow("securer, exit button") << 2 << "Secure"
+                                              << "Command2";
+        QTest::newRow("menu, close box") << 0 << "Begin" << QString();
+        QTest::newRow("generator, close box") << 3 << "Generate" << QString();
+        QTest::newRow("securer, close box") << 2 << "Secure" << QString();
+    }
+    void everyWayOutEndsTheProgram() {
+        QFETCH(int, switches);
+        QFETCH(QString, name);
+        QFETCH(QString, button);
         Shell shell;
         QSignalSpy ended(&shell, &Shell::ended);
         shell.Start();
-        shell.SwitchTo(WindowId::Generate);
-        shell.SwitchTo(WindowId::Secure);
-        shell.SwitchTo(WindowId::Generate);
+        for (int i = 0; i < switches; ++i)
+            shell.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
         FormWindow* window = shell.CurrentWindow();
-        Q_EMIT window->exitRequested(); // what every exit button does
+        QCOMPARE(window->objectName(), name);
+        QSignalSpy exits(window, &FormWindow::exitRequested);
+        QSignalSpy switched(window, &FormWindow::switchRequested);
+        if (button.isEmpty())
+            QVERIFY(window->close());
+        else
+            QTest::mouseClick(Control<QPushButton>(window, button.toLatin1().constData()),
+                              Qt::LeftButton);
+        QCOMPARE(exits.count(), button.isEmpty() ? 0 : 1);
+        QCOMPARE(switched.count(), 0);
         QCOMPARE(ended.count(), 1);
         QCOMPARE(ended.at(0).at(0).toInt(), 0);
         QVERIFY(shell.CurrentWindow() == nullptr);
         QCOMPARE(VisibleWindows(), 0);
     }
 
-    void menuExitButtonEndsTheProgram() {
-        Shell shell;
-        QSignalSpy ended(&shell, &Shell::ended);
-        shell.Start();
-        QTest::mouseClick(Button(shell.CurrentWindow(), "CommandExit"), Qt::LeftButton);
-        QCOMPARE(ended.count(), 1);
-        QCOMPARE(VisibleWindows(), 0);
+    // A tool window opened again starts as designed, whatever was left in
+    // the one before it.
+    void aReopenedToolWindowStartsAfresh_data() {
+        QTest::addColumn<Reopening>("reopening");
+        QTest::newRow("generator") << Reopening{WindowId::Generate,
+                                                {{"TextCount", "text", QStringLiteral("3")}},
+                                                "CommandGenerate",
+                                                "TextOutput",
+                                                QStringLiteral("ABC"),
+                                                "CommandOpenSecure",
+                                                WindowId::Secure,
+                                                "Command3",
+                                                {{"TextCount", "text", QStringLiteral("1")},
+                                                 {"SliderCount", "value", 1},
+                                                 {"TextOutput", "text", QString()},
+                                                 {"ProgressGenerate", "value", 0},
+                                                 {"ProgressGenerate", "maximum", 100},
+                                                 {"CommandCounter", "text", QString()},
+                                                 {"CommandCopyOutput", "enabled", false}},
+                                                "CommandGenerate"};
+        QTest::newRow("securer") << Reopening{
+            WindowId::Secure,
+            {{"Text1", "text", QStringLiteral("typed")}, {"OptionRight", "checked", true}},
+            "Command1",
+            "Text2",
+            QStringLiteral("typedABC"),
+            "Command3",
+            WindowId::Generate,
+            "CommandOpenSecure",
+            {{"Text1", "text", QString()},
+             {"Text2", "text", QString()},
+             {"RichTextReport", "plainText", QString()},
+             {"OptionBoth", "checked", true},
+             {"Command1", "enabled", false},
+             {"Command4", "enabled", false},
+             {"Command5", "enabled", false},
+             {"CommandClearAll", "enabled", false},
+             {"CommandCopyReport", "enabled", false}},
+            "Text1"};
     }
+    void aReopenedToolWindowStartsAfresh() {
+        QFETCH(Reopening, reopening);
+        const auto expectDesigned = [&reopening](const FormWindow* window) {
+            for (const Designed& d : reopening.designed)
+                QVERIFY2(Control(window, d.control)->property(d.property) == d.value,
+                         qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(d.control),
+                                                                QLatin1String(d.property))));
+            QTRY_COMPARE(QApplication::focusWidget(), Control(window, reopening.focused));
+            QCOMPARE(window->focusWidget(), Control(window, reopening.focused));
+        };
+        ScriptedMessageBox messages;
+        Shell shell;
+        shell.SetMessageBox(messages.Operation());
+        shell.Start();
+        shell.SwitchTo(reopening.window);
+        FormWindow* first = shell.CurrentWindow();
+        const QString name = first->objectName();
+        expectDesigned(first);
+        const DrawOperation draws = testing::ScriptedDraw::Numbers({68, 69, 70}).Operation();
+        if (auto* generate = qobject_cast<Generate*>(first))
+            generate->SetDrawOperation(draws);
+        if (auto* secure = qobject_cast<Secure*>(first))
+            secure->SetDrawOperation(draws);
+        for (const Designed& t : reopening.typed)
+            QVERIFY(Control(first, t.control)->setProperty(t.property, t.value));
+        QTest::mouseClick(Control<QPushButton>(first, reopening.run), Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(first, reopening.result)->text(), reopening.resultText);
 
-    void closeBoxEndsTheProgram_data() {
-        QTest::addColumn<int>("switches");
-        QTest::newRow("menu") << 0;
-        QTest::newRow("after switches") << 3;
-    }
-    void closeBoxEndsTheProgram() {
-        QFETCH(int, switches);
-        Shell shell;
-        QSignalSpy ended(&shell, &Shell::ended);
-        shell.Start();
-        for (int i = 0; i < switches; ++i)
-            shell.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
-        QVERIFY(shell.CurrentWindow()->close());
-        QCOMPARE(ended.count(), 1);
-        QCOMPARE(VisibleWindows(), 0);
+        QSignalSpy switched(first, &FormWindow::switchRequested);
+        QSignalSpy exits(first, &FormWindow::exitRequested);
+        QTest::mouseClick(Control<QPushButton>(first, reopening.away), Qt::LeftButton);
+        QCOMPARE(switched.count(), 1);
+        QCOMPARE(switched.at(0).at(0).value<WindowId>(), reopening.other);
+        QCOMPARE(exits.count(), 0);
+        FormWindow* other = shell.CurrentWindow();
+        QVERIFY(other != first);
+        FlushDeletes();
+
+        QTest::mouseClick(Control<QPushButton>(other, reopening.back), Qt::LeftButton);
+        FormWindow* again = shell.CurrentWindow();
+        QVERIFY(again != other);
+        QCOMPARE(again->objectName(), name);
+        expectDesigned(again);
+        QVERIFY(messages.Shown().empty());
     }
 
     void clipboardCopyReplacesEverything() {
@@ -257,6 +380,7 @@ private Q_SLOTS:
         QMessageBox::Icon seenIcon = QMessageBox::Warning;
         QList<QMessageBox::StandardButton> seenButtons;
         QMessageBox::StandardButton seenDefault = QMessageBox::NoButton;
+        QMessageBox::StandardButton seenEscape = QMessageBox::NoButton;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);
@@ -266,6 +390,9 @@ private Q_SLOTS:
             for (QAbstractButton* b : box->buttons())
                 seenButtons.append(box->standardButton(b));
             seenDefault = box->standardButton(box->defaultButton());
+            // The button that Escape and the close box press, as the box names
+            // it; Qt's own guess is not relied on.
+            seenEscape = box->standardButton(box->escapeButton());
             if (press == QLatin1String("Escape"))
                 QTest::keyClick(box, Qt::Key_Escape);
             else
@@ -280,12 +407,14 @@ private Q_SLOTS:
             QCOMPARE(seenIcon, QMessageBox::NoIcon);
             QCOMPARE(seenButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
             QCOMPARE(seenDefault, QMessageBox::Ok);
+            QCOMPARE(seenEscape, QMessageBox::Ok);
         } else {
             QCOMPARE(seenIcon, QMessageBox::Question);
             QCOMPARE(seenButtons.size(), 2);
             QVERIFY(seenButtons.contains(QMessageBox::Yes));
             QVERIFY(seenButtons.contains(QMessageBox::No));
             QCOMPARE(seenDefault, QMessageBox::Yes);
+            QCOMPARE(seenEscape, QMessageBox::No);
         }
     }
 };
