@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "generator/charactertable.h"
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "shell/messagebox.h"
-#include "shell/shell.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "securer/secure.h"
-#include "shell/shell.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "shell/begin.h"
 #include "shell/centring.h"
 #include "shell/clipboard.h"
 #include "shell/messagebox.h"
 #include "shell/messageboxdialog.h"
-#include "shell/shell.h"
 #include "shell/twips.h"
 #include "support/scripted_message_box.h"
 
