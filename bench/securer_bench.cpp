@@ -76,7 +76,9 @@ struct Figures {
 
 Figures Measure(const QString& password, const char* side) {
     Secure window;
-    window.SetMessageBox([](const std::string&, int, const std::string&) { return 6; });
+    window.SetMessageBox([](const std::string&, MessageBoxButtons, const std::string&) {
+        return MessageBoxAnswer::Yes;
+    });
     window.Form_Load();
     window.show();
     Show(window);

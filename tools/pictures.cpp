@@ -35,8 +35,9 @@ DrawOperation FixedDraws() {
     };
 }
 
-int AnswerYes(const std::string&, int, const std::string&) {
-    return vaskerel::MessageBoxAnswer::kYes;
+vaskerel::MessageBoxAnswer AnswerYes(const std::string&, vaskerel::MessageBoxButtons,
+                                     const std::string&) {
+    return vaskerel::MessageBoxAnswer::Yes;
 }
 
 template <typename T> T* Find(QWidget& window, const char* name) {

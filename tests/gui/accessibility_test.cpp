@@ -246,7 +246,7 @@ private Q_SLOTS:
             text = iface->text(QAccessible::Description) + iface->text(QAccessible::Value);
             qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
         });
-        ShowMessageBox(nullptr, "Some text.", 0, "A title");
+        ShowMessageBox(nullptr, "Some text.", MessageBoxButtons::OkOnly, "A title");
         QCOMPARE(role, QAccessible::AlertMessage);
         QCOMPARE(name, QStringLiteral("A title"));
         QVERIFY2(text.contains(QStringLiteral("Some text.")), qPrintable(text));
