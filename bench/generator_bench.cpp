@@ -2,10 +2,10 @@
 
 #include "bench/generator_bench.h"
 
+#include "app/shell.h"
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "generator/generationrun.h"
-#include "shell/shell.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 
 #include "bench/securer_bench.h"
 
+#include "app/shell.h"
 #include "generator/charactertable.h"
 #include "securer/secure.h"
-#include "shell/shell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,7 +77,9 @@ struct Figures {
 
 Figures Measure(const QString& password, const char* side) {
     Secure window;
-    window.SetMessageBox([](const std::string&, int, const std::string&) { return 6; });
+    window.SetMessageBox([](const std::string&, MessageBoxButtons, const std::string&) {
+        return MessageBoxAnswer::Yes;
+    });
     OpenWindow(window);
     Show(window);
     auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));

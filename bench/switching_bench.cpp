@@ -2,7 +2,7 @@
 
 #include "bench/switching_bench.h"
 
-#include "shell/shell.h"
+#include "app/shell.h"
 
 #include <QApplication>
 #include <chrono>

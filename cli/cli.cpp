@@ -296,14 +296,14 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
     // The window's two message boxes: the refusal of an empty password is
     // its message on standard error; the question is answered by --if-secure.
     bool refused = false;
-    const MessageBoxOperation messageBox = [&](const std::string& prompt, int buttons,
+    const MessageBoxOperation messageBox = [&](const std::string& prompt, MessageBoxButtons buttons,
                                                const std::string&) {
-        if (buttons == MessageBoxButtons::kYesNoQuestion)
-            return invocation.ifSecure == IfSecure::GoOn ? MessageBoxAnswer::kYes
-                                                         : MessageBoxAnswer::kNo;
+        if (buttons == MessageBoxButtons::YesNoQuestion)
+            return invocation.ifSecure == IfSecure::GoOn ? MessageBoxAnswer::Yes
+                                                         : MessageBoxAnswer::No;
         ErrorLine(streams.err, prompt);
         refused = true;
-        return MessageBoxAnswer::kOk;
+        return MessageBoxAnswer::Ok;
     };
 
     StringSlot secured(password.size() + 6);

@@ -198,7 +198,7 @@ void Generate::TextCount_Change() {
     if (!m_textCount->text().isEmpty()) {
         if (!IsNumeric(CountTextOf(m_textCount))) {
             // The offending text stays in the box while the message is shown.
-            MessageBox(kLettersMessage, MessageBoxButtons::kOkOnly, kLettersTitle);
+            MessageBox(kLettersMessage, MessageBoxButtons::OkOnly, kLettersTitle);
             m_textCount->setText(QStringLiteral("1"));
         }
         if (m_textCount->text() == QLatin1String("0"))
@@ -284,7 +284,7 @@ void Generate::CommandCopyCount_Click() {
 }
 
 void Generate::CommandAbout_Click() {
-    MessageBox(kAboutMessage, MessageBoxButtons::kOkOnly, kAboutTitle);
+    MessageBox(kAboutMessage, MessageBoxButtons::OkOnly, kAboutTitle);
 }
 
 void Generate::CommandOpenSecure_Click() {

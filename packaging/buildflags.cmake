@@ -6,13 +6,21 @@
 # The optimisation level stays the build type's.
 option(VASKEREL_DEBIAN_BUILDFLAGS "Use dpkg-buildflags' hardening flags when available" ON)
 
+# Every flag here goes onto vaskerel_build_options, which every target links:
+# none is set for the whole directory tree, and CMAKE_CXX_FLAGS stays the
+# user's own. The hardening is part of how this code is built, not a
+# packager's afterthought, so it applies to every build, tests and sanitizer
+# builds included, and a packager's extra CXXFLAGS still come on top.
+
 # Map the source and build folders away, so two builds of one commit in two
 # folders give the same binaries and the same debugging information.
-add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
-                    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+target_compile_options(vaskerel_build_options INTERFACE
+    "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
 
-# Position-independent executables, stated rather than left to the compiler's default.
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Position-independent executables, stated rather than left to the compiler's
+# default: every target that links the options is compiled as position
+# independent, and check_pie_supported lets CMake link executables as PIE.
+set_target_properties(vaskerel_build_options PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
 
@@ -34,7 +42,7 @@ if(VASKEREL_DEBIAN_BUILDFLAGS AND DPKG_BUILDFLAGS)
     endforeach()
     # Fortification needs optimisation: not in an unoptimised Debug build.
     list(TRANSFORM DPKG_CPPFLAGS REPLACE "^(-D_FORTIFY_SOURCE=.*)$" "$<$<NOT:$<CONFIG:Debug>>:\\1>")
-    add_compile_options(${DPKG_CPPFLAGS} ${DPKG_CXXFLAGS})
-    add_link_options(${DPKG_LDFLAGS})
+    target_compile_options(vaskerel_build_options INTERFACE ${DPKG_CPPFLAGS} ${DPKG_CXXFLAGS})
+    target_link_options(vaskerel_build_options INTERFACE ${DPKG_LDFLAGS})
     message(STATUS "dpkg-buildflags: ${DPKG_CPPFLAGS} ${DPKG_CXXFLAGS} ${DPKG_LDFLAGS}")
 endif()

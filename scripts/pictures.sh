@@ -5,6 +5,6 @@
 # Qt's offscreen platform.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/build.sh" >/dev/null
+bash "$root/scripts/build.sh" -DVASKEREL_BUILD_TOOLS=ON >/dev/null
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 "$root/build/tools/vaskerel_pictures" "$root/docs/pictures"
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$root/build/tools/vaskerel_pictures" "$root/docs/pictures/2x"

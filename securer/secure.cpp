@@ -326,15 +326,15 @@ void Secure::CommandClearAll_Click() {
 }
 
 void Secure::Command7_Click() {
-    MessageBox(kAboutPrompt, MessageBoxButtons::kOkOnly, kAboutTitle);
+    MessageBox(kAboutPrompt, MessageBoxButtons::OkOnly, kAboutTitle);
 }
 
 void Secure::Command8_Click() {
     LineEditSlot secured(m_text2);
-    const MessageBoxOperation messageBox = [this](const std::string& prompt, int buttons,
-                                                  const std::string& title) {
-        return MessageBox(prompt, buttons, title);
-    };
+    const MessageBoxOperation messageBox =
+        [this](const std::string& prompt, MessageBoxButtons buttons, const std::string& title) {
+            return MessageBox(prompt, buttons, title);
+        };
     SecuringRun(ToCoreText(m_text1->text()), SelectedSide(), secured, messageBox, m_draw);
 }
 

@@ -57,8 +57,17 @@ public:
     std::string ReportText() const;
 
 private:
-    void ApplyTextRules();  // R2 and R1, R3, R4
-    void ApplyReportRule(); // R5
+    // A button that acts on a box is enabled exactly while that box holds
+    // text (a text of spaces counts), set both ways from the contents as they
+    // are now, so the buttons' states never depend on what happened before.
+    // The text boxes': "&Secure" and the password's "&Copy" follow the
+    // password box, the suggestion's "&Copy" the suggestion box, "&Clear all
+    // text" either of the two (the report does not count). Run at load and by
+    // both text boxes' change handlers.
+    void ApplyTextRules();
+    // The report's "&Copy" follows the report's plain text. Run at load and by
+    // the report's change handler.
+    void ApplyReportRule();
     void FollowSelectedOption();
 
     DrawOperation m_draw;

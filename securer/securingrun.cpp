@@ -19,7 +19,7 @@ void AppendDraw(TextSlot& slot, const DrawOperation& draw) {
 void SecuringRun(const std::string& password, SideMode side, TextSlot& secured,
                  const MessageBoxOperation& messageBox, const DrawOperation& draw) {
     if (password.empty()) {
-        messageBox(SecuringTexts::kNoPasswordPrompt, MessageBoxButtons::kOkOnly,
+        messageBox(SecuringTexts::kNoPasswordPrompt, MessageBoxButtons::OkOnly,
                    SecuringTexts::kNoPasswordTitle);
         return;
     }
@@ -27,8 +27,8 @@ void SecuringRun(const std::string& password, SideMode side, TextSlot& secured,
     secured.SetText(std::string());
 
     if (HasSecureForm(password) &&
-        messageBox(SecuringTexts::kSecureFormPrompt, MessageBoxButtons::kYesNoQuestion,
-                   SecuringTexts::kSecureFormTitle) == MessageBoxAnswer::kNo)
+        messageBox(SecuringTexts::kSecureFormPrompt, MessageBoxButtons::YesNoQuestion,
+                   SecuringTexts::kSecureFormTitle) == MessageBoxAnswer::No)
         return;
 
     switch (side) {

@@ -13,11 +13,19 @@ namespace {
 
 constexpr int kBandsPerHeight = 95;
 constexpr int kReachDivisor = 16;
+// The colour is composed from red 267, green 55 and a blue that falls from
+// 535 at the top band to 0 at the bottom one, and composing takes every
+// component above 255 as 255. Both numbers above 255 are deliberate: red
+// 267 shows as 255 in every band, and blue stays at 255 until the ramp falls
+// below it, a little past half the height. That cap is what paints the upper
+// half one flat pink and lets only the lower half fade to red-orange; writing
+// 255 and a ramp from 255 instead would fade the whole window.
 constexpr int kBlueStart = 535;
 constexpr int kRed = 267;
 constexpr int kGreen = 55;
 constexpr int kComponentMax = 255;
 
+// One colour component as composed: anything above 255 is taken as 255.
 int Component(int value) {
     return std::min(value, kComponentMax);
 }
@@ -35,6 +43,11 @@ BackdropPlan PlanBackdrop(float width, float height) {
     const int reach = roundedHeight / kReachDivisor;
     plan.bands.reserve(static_cast<std::size_t>(roundedHeight / plan.step + 1));
     for (int i = 0; i <= roundedHeight; i += plan.step) {
+        // The blue value is held as a 16-bit signed number. Since i never
+        // passes the height, it lies between 0 and 535 and the cast keeps it
+        // unchanged; it states the width the value is kept in. The product
+        // is taken in 64 bits because 535 times a row beyond about four
+        // million would overflow an int before the division brings it back.
         const auto blue = static_cast<std::int16_t>(
             kBlueStart - (static_cast<std::int64_t>(kBlueStart) * i) / roundedHeight);
         BackdropBand band;

@@ -28,6 +28,12 @@ struct BackdropPlan {
 // bottom row. Each band reaches far below the next band's top, so what stays
 // visible of a band is a strip of `step` rows. A client area lower than 95
 // pixels uses a step of 1; one without height gets no bands.
+//
+// The sizes are single-precision numbers, as the window reports its client
+// area, and the plan rounds them itself (a half to the even neighbour): the
+// band step, the reach and the blue ramp all follow from the rounded height,
+// so the rounding lives here, once, beside the arithmetic that depends on it,
+// and a caller passes the window's sizes unchanged.
 BackdropPlan PlanBackdrop(float width, float height);
 
 } // namespace vaskerel

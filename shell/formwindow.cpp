@@ -139,11 +139,12 @@ void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
     m_messageBox = std::move(messageBox);
 }
 
-int FormWindow::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
+MessageBoxAnswer FormWindow::MessageBox(const std::string& prompt, MessageBoxButtons buttons,
+                                        const std::string& title) {
     BusyScope busy(*this);
     ++m_messageBoxesOpen;
-    const int answer = m_messageBox ? m_messageBox(prompt, buttons, title)
-                                    : ShowMessageBox(this, prompt, buttons, title);
+    const MessageBoxAnswer answer = m_messageBox ? m_messageBox(prompt, buttons, title)
+                                                 : ShowMessageBox(this, prompt, buttons, title);
     --m_messageBoxesOpen;
     return answer;
 }

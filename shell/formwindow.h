@@ -61,7 +61,8 @@ protected:
     // Paints the banded backdrop.
     void Form_Paint();
 
-    int MessageBox(const std::string& prompt, int buttons, const std::string& title);
+    MessageBoxAnswer MessageBox(const std::string& prompt, MessageBoxButtons buttons,
+                                const std::string& title);
 
     // Connects a button's click to a handler of this window. Every button of
     // every window is connected this way: a click that arrives while one of

@@ -7,25 +7,21 @@
 
 namespace vaskerel {
 
-// Buttons values a message box is asked with.
-namespace MessageBoxButtons {
-constexpr int kOkOnly = 0;
-constexpr int kYesNo = 4;
-constexpr int kQuestionIcon = 32;
-constexpr int kYesNoQuestion = kYesNo + kQuestionIcon; // 36: Yes default
-} // namespace MessageBoxButtons
+// The two message boxes the suite shows, by their buttons values: a value is
+// the sum of the buttons (0 OK alone, 4 Yes and No) and the icon (32 the
+// question mark). A value this enumeration does not name cannot reach a box.
+enum class MessageBoxButtons {
+    OkOnly = 0,        // OK alone, no icon
+    YesNoQuestion = 36 // Yes and No, question icon, Yes the default
+};
 
-// Codes of the button the user pressed.
-namespace MessageBoxAnswer {
-constexpr int kOk = 1;
-constexpr int kYes = 6;
-constexpr int kNo = 7;
-} // namespace MessageBoxAnswer
+// The code of the button the user pressed.
+enum class MessageBoxAnswer { Ok = 1, Yes = 6, No = 7 };
 
-// Shows a modal message box (prompt, buttons value, title) and returns the
-// code of the button pressed. Every window reaches its message boxes through
-// one of these, so tests can script the answers.
-using MessageBoxOperation =
-    std::function<int(const std::string& prompt, int buttons, const std::string& title)>;
+// Shows a modal message box (prompt, buttons, title) and returns the button
+// pressed. Every window reaches its message boxes through one of these, so
+// tests can script the answers.
+using MessageBoxOperation = std::function<MessageBoxAnswer(
+    const std::string& prompt, MessageBoxButtons buttons, const std::string& title)>;
 
 } // namespace vaskerel

@@ -3,7 +3,6 @@
 #include "shell/messageboxdialog.h"
 
 #include "shell/look.h"
-#include "shell/messagebox.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -11,8 +10,8 @@
 
 namespace vaskerel {
 
-int ShowMessageBox(QWidget* parent, const std::string& prompt, int buttons,
-                   const std::string& title) {
+MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::string& prompt,
+                                MessageBoxButtons buttons, const std::string& title) {
     // On the heap, watched: the box is never a stack object that anything
     // could delete under its own exec().
     QPointer<QMessageBox> box = new QMessageBox(parent);
@@ -26,26 +25,38 @@ int ShowMessageBox(QWidget* parent, const std::string& prompt, int buttons,
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
 
-    const bool question = (buttons & MessageBoxButtons::kQuestionIcon) != 0;
-    box->setIcon(question ? QMessageBox::Question : QMessageBox::NoIcon);
-    const bool yesNo = (buttons & MessageBoxButtons::kYesNo) == MessageBoxButtons::kYesNo;
-    if (yesNo) {
+    // Every kind of box is handled by name, with no default: a kind added to
+    // MessageBoxButtons and not handled here is a compiler warning, and an
+    // error in the builds that treat warnings as errors.
+    switch (buttons) {
+    case MessageBoxButtons::OkOnly: {
+        box->setIcon(QMessageBox::NoIcon);
+        QPushButton* ok = box->addButton(QMessageBox::Ok);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
+        break;
+    }
+    case MessageBoxButtons::YesNoQuestion: {
+        box->setIcon(QMessageBox::Question);
         QPushButton* yes = box->addButton(QMessageBox::Yes);
         box->addButton(QMessageBox::No);
         box->setDefaultButton(yes);
         // Escape, or closing the box by its title bar, counts as No.
         box->setEscapeButton(QMessageBox::No);
-    } else {
-        QPushButton* ok = box->addButton(QMessageBox::Ok);
-        box->setDefaultButton(ok);
-        box->setEscapeButton(ok);
+        break;
+    }
     }
     StyleControls(box); // the buttons added above
     const int pressed = box->exec();
     delete box.data();
-    if (!yesNo)
-        return MessageBoxAnswer::kOk;
-    return pressed == QMessageBox::Yes ? MessageBoxAnswer::kYes : MessageBoxAnswer::kNo;
+    switch (buttons) {
+    case MessageBoxButtons::OkOnly:
+        return MessageBoxAnswer::Ok;
+    case MessageBoxButtons::YesNoQuestion:
+        // Anything but Yes, the box closed under its exec() included, is No.
+        return pressed == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+    }
+    return MessageBoxAnswer::Ok; // a value cast from outside the enumeration
 }
 
 } // namespace vaskerel

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "shell/messagebox.h"
+
 #include <string>
 
 class QWidget;
@@ -9,9 +11,9 @@ class QWidget;
 namespace vaskerel {
 
 // The real message box: modal, with exactly the buttons, icon and default
-// button that the buttons value names (0: OK alone, no icon; 36: Yes and No,
-// question icon, Yes default). Returns 1 for OK, 6 for Yes, 7 for No.
-int ShowMessageBox(QWidget* parent, const std::string& prompt, int buttons,
-                   const std::string& title);
+// button that buttons names. Returns the button pressed; Escape or closing a
+// Yes/No box counts as No.
+MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::string& prompt,
+                                MessageBoxButtons buttons, const std::string& title);
 
 } // namespace vaskerel

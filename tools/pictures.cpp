@@ -7,10 +7,10 @@
 // the size. Runs use a fixed series of draws, so the pictures do not change
 // from one rendering to the next and show no real password.
 
+#include "app/shell.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "shell/begin.h"
-#include "shell/shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,8 +36,9 @@ DrawOperation FixedDraws() {
     };
 }
 
-int AnswerYes(const std::string&, int, const std::string&) {
-    return vaskerel::MessageBoxAnswer::kYes;
+vaskerel::MessageBoxAnswer AnswerYes(const std::string&, vaskerel::MessageBoxButtons,
+                                     const std::string&) {
+    return vaskerel::MessageBoxAnswer::Yes;
 }
 
 bool Save(vaskerel::FormWindow& window, const QDir& folder, const char* file) {

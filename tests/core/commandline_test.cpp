@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/commandline.h"
+#include "app/commandline.h"
 #include "shell/version.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/processhardening.h"
+#include "app/processhardening.h"
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>

@@ -120,7 +120,7 @@ TEST(SecuringRun, EmptyPasswordShowsTheMessageAndTouchesNothing) {
     SecuringRun("", SideMode::Both, slot, box.Operation(), draw.Operation());
     ASSERT_EQ(box.Shown().size(), 1u);
     EXPECT_EQ(box.Shown()[0].prompt, "Please input your password.");
-    EXPECT_EQ(box.Shown()[0].buttons, 0);
+    EXPECT_EQ(box.Shown()[0].buttons, MessageBoxButtons::OkOnly);
     EXPECT_EQ(box.Shown()[0].title, "Password Not Found");
     EXPECT_TRUE(slot.assigned.empty());
     EXPECT_EQ(slot.Text(), "earlier result");
@@ -129,21 +129,23 @@ TEST(SecuringRun, EmptyPasswordShowsTheMessageAndTouchesNothing) {
 
 TEST(SecuringRun, SecureFormAsksAndNoLeavesTheSlotEmpty) {
     RecordingSlot slot("earlier result");
-    ScriptedMessageBox box({MessageBoxAnswer::kNo});
+    ScriptedMessageBox box({MessageBoxAnswer::No});
     ScriptedDraw draw = SixDraws();
     SecuringRun("it's", SideMode::Both, slot, box.Operation(), draw.Operation());
     ASSERT_EQ(box.Shown().size(), 1u);
     EXPECT_EQ(box.Shown()[0].prompt, "Your password has the form of a secure password. Do you "
                                      "wish \nto secure anyway?");
-    EXPECT_EQ(box.Shown()[0].buttons, 36);
+    EXPECT_EQ(box.Shown()[0].buttons, MessageBoxButtons::YesNoQuestion);
     EXPECT_EQ(box.Shown()[0].title, "Tresmolin");
     EXPECT_EQ(slot.assigned, std::vector<std::string>{""});
     EXPECT_EQ(draw.Taken(), 0u);
 }
 
 TEST(SecuringRun, AnyAnswerButNoGoesOnAsWithoutTheQuestion) {
-    for (int answer : {MessageBoxAnswer::kYes, MessageBoxAnswer::kOk, 0, 2, 8, -1}) {
-        SCOPED_TRACE(answer);
+    for (int code : {static_cast<int>(MessageBoxAnswer::Yes),
+                     static_cast<int>(MessageBoxAnswer::Ok), 0, 2, 8, -1}) {
+        SCOPED_TRACE(code);
+        const auto answer = static_cast<MessageBoxAnswer>(code);
         RecordingSlot slot;
         ScriptedMessageBox box({answer});
         ScriptedDraw draw = SixDraws();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "shell/messageboxdialog.h"
-#include "shell/shell.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -246,7 +246,7 @@ private Q_SLOTS:
             text = iface->text(QAccessible::Description) + iface->text(QAccessible::Value);
             qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
         });
-        ShowMessageBox(nullptr, "Some text.", 0, "A title");
+        ShowMessageBox(nullptr, "Some text.", MessageBoxButtons::OkOnly, "A title");
         QCOMPARE(role, QAccessible::AlertMessage);
         QCOMPARE(name, QStringLiteral("A title"));
         QVERIFY2(text.contains(QStringLiteral("Some text.")), qPrintable(text));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "generator/charactertable.h"
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "shell/messagebox.h"
-#include "shell/shell.h"
 #include "support/controls.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
@@ -232,7 +232,7 @@ private Q_SLOTS:
         Window w;
         QStringList textsWhileShown;
         w.window.SetMessageBox(
-            [&](const std::string& prompt, int buttons, const std::string& title) {
+            [&](const std::string& prompt, MessageBoxButtons buttons, const std::string& title) {
                 textsWhileShown << w.Count()->text();
                 return w.messages.Operation()(prompt, buttons, title);
             });
@@ -243,7 +243,7 @@ private Q_SLOTS:
         const auto& shown = w.messages.Shown().front();
         QCOMPARE(shown.prompt, std::string("You can not input letters into this box."));
         QCOMPARE(shown.title, std::string("Error Control"));
-        QCOMPARE(shown.buttons, MessageBoxButtons::kOkOnly);
+        QCOMPARE(shown.buttons, MessageBoxButtons::OkOnly);
         QCOMPARE(textsWhileShown, QStringList{offending});
         QCOMPARE(w.Count()->text(), QStringLiteral("1"));
         QCOMPARE(w.Slider()->value(), 1);
@@ -522,7 +522,7 @@ private Q_SLOTS:
         QCOMPARE(w.messages.Shown().size(), std::size_t(1));
         const auto& shown = w.messages.Shown().front();
         QCOMPARE(shown.title, std::string("About Ostrevan"));
-        QCOMPARE(shown.buttons, MessageBoxButtons::kOkOnly);
+        QCOMPARE(shown.buttons, MessageBoxButtons::OkOnly);
         const QStringList lines = QString::fromStdString(shown.prompt).split(QLatin1Char('\n'));
         const QStringList expected = {
             QStringLiteral("Ostrevan simplifies what other programmers "),

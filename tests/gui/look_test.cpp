@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "shell/messageboxdialog.h"
-#include "shell/shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,7 +63,8 @@ QImage GrabMessageBox() {
         image = box->grab().toImage();
         box->button(QMessageBox::No)->click();
     });
-    ShowMessageBox(nullptr, "Is this the same?\nSecond line.", 36, "Question");
+    ShowMessageBox(nullptr, "Is this the same?\nSecond line.", MessageBoxButtons::YesNoQuestion,
+                   "Question");
     return image;
 }
 

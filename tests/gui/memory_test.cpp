@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/shell.h"
+#include "app/shell.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "shell/formwindow.h"
-#include "shell/shell.h"
 #include "support/controls.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
-#include "shell/shell.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "securer/secure.h"
-#include "shell/shell.h"
 #include "support/controls.h"
 #include "support/expected_report.h"
 #include "support/scripted_draw.h"
@@ -46,7 +46,7 @@ const QString kAllEnabled = QStringLiteral("11111");
 
 // A window opened as the shell opens it, with scripted draws and message box.
 struct Fixture {
-    explicit Fixture(std::vector<int> draws = {}, std::deque<int> answers = {})
+    explicit Fixture(std::vector<int> draws = {}, std::deque<MessageBoxAnswer> answers = {})
         : draw(ScriptedDraw::Numbers(draws)), box(std::move(answers)) {
         window.SetDrawOperation(draw.Operation());
         window.SetMessageBox(box.Operation());
@@ -281,13 +281,13 @@ void SecureTest::secureRunsTheSecuringRunThenTheReport() {
 }
 
 void SecureTest::secureAfterNoStillReports() {
-    Fixture f({}, {7});
+    Fixture f({}, {MessageBoxAnswer::No});
     f.Text1()->setText(QStringLiteral("tr0ub4dor"));
     f.Text2()->setText(QStringLiteral("left from before"));
     f.window.Command1_Click();
     QCOMPARE(f.box.Shown().size(), std::size_t{1});
     QCOMPARE(f.box.Shown()[0].title, std::string("Tresmolin"));
-    QCOMPARE(f.box.Shown()[0].buttons, 36);
+    QCOMPARE(f.box.Shown()[0].buttons, MessageBoxButtons::YesNoQuestion);
     QVERIFY(f.Text2()->text().isEmpty());
     QCOMPARE(f.Report()->toPlainText(), kPraise);
     QCOMPARE(f.State(), QStringLiteral("11011"));
@@ -347,7 +347,7 @@ void SecureTest::securingAloneWithoutPasswordShowsItsMessage() {
     QCOMPARE(f.box.Shown().size(), std::size_t{1});
     QCOMPARE(f.box.Shown()[0].prompt, std::string("Please input your password."));
     QCOMPARE(f.box.Shown()[0].title, std::string("Password Not Found"));
-    QCOMPARE(f.box.Shown()[0].buttons, 0);
+    QCOMPARE(f.box.Shown()[0].buttons, MessageBoxButtons::OkOnly);
     QCOMPARE(f.Text2()->text(), QStringLiteral("kept"));
     QCOMPARE(f.draw.Taken(), std::size_t{0});
 }
@@ -531,7 +531,7 @@ void SecureTest::aboutBox() {
     QCOMPARE(f.box.Shown().size(), std::size_t{1});
     const auto& shown = f.box.Shown()[0];
     QCOMPARE(shown.title, std::string("About Tresmolin 2.0"));
-    QCOMPARE(shown.buttons, 0);
+    QCOMPARE(shown.buttons, MessageBoxButtons::OkOnly);
     const QStringList lines = QString::fromStdString(shown.prompt).split(QLatin1Char('\n'));
     const QStringList expected = {
         QStringLiteral("Tresmolin 2.0 takes your password and secures it by "),

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/shell.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "shell/begin.h"
@@ -7,7 +8,6 @@
 #include "shell/clipboard.h"
 #include "shell/messagebox.h"
 #include "shell/messageboxdialog.h"
-#include "shell/shell.h"
 #include "shell/twips.h"
 #include "support/controls.h"
 #include "support/scripted_draw.h"
@@ -360,21 +360,21 @@ private Q_SLOTS:
 
     // The real message box, driven by a timer so the test never waits on it.
     void realMessageBoxShowsTheButtonsItsValueNames_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<MessageBoxButtons>("buttons");
         QTest::addColumn<QString>("press"); // the default button, "No" or "Escape"
-        QTest::addColumn<int>("answer");
-        QTest::newRow("ok") << MessageBoxButtons::kOkOnly << QString() << MessageBoxAnswer::kOk;
-        QTest::newRow("yes") << MessageBoxButtons::kYesNoQuestion << QString()
-                             << MessageBoxAnswer::kYes;
-        QTest::newRow("no") << MessageBoxButtons::kYesNoQuestion << QStringLiteral("No")
-                            << MessageBoxAnswer::kNo;
-        QTest::newRow("escape") << MessageBoxButtons::kYesNoQuestion << QStringLiteral("Escape")
-                                << MessageBoxAnswer::kNo;
+        QTest::addColumn<MessageBoxAnswer>("answer");
+        QTest::newRow("ok") << MessageBoxButtons::OkOnly << QString() << MessageBoxAnswer::Ok;
+        QTest::newRow("yes") << MessageBoxButtons::YesNoQuestion << QString()
+                             << MessageBoxAnswer::Yes;
+        QTest::newRow("no") << MessageBoxButtons::YesNoQuestion << QStringLiteral("No")
+                            << MessageBoxAnswer::No;
+        QTest::newRow("escape") << MessageBoxButtons::YesNoQuestion << QStringLiteral("Escape")
+                                << MessageBoxAnswer::No;
     }
     void realMessageBoxShowsTheButtonsItsValueNames() {
-        QFETCH(int, buttons);
+        QFETCH(MessageBoxButtons, buttons);
         QFETCH(QString, press);
-        QFETCH(int, answer);
+        QFETCH(MessageBoxAnswer, answer);
         QString seenTitle;
         QString seenText;
         QMessageBox::Icon seenIcon = QMessageBox::Warning;
@@ -399,11 +399,12 @@ private Q_SLOTS:
                 QTest::mouseClick(box->button(press.isEmpty() ? seenDefault : QMessageBox::No),
                                   Qt::LeftButton);
         });
-        const int got = ShowMessageBox(nullptr, "line one\nline two", buttons, "Title");
+        const MessageBoxAnswer got =
+            ShowMessageBox(nullptr, "line one\nline two", buttons, "Title");
         QCOMPARE(got, answer);
         QCOMPARE(seenTitle, QStringLiteral("Title"));
         QCOMPARE(seenText, QStringLiteral("line one\nline two"));
-        if (buttons == MessageBoxButtons::kOkOnly) {
+        if (buttons == MessageBoxButtons::OkOnly) {
             QCOMPARE(seenIcon, QMessageBox::NoIcon);
             QCOMPARE(seenButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
             QCOMPARE(seenDefault, QMessageBox::Ok);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/commandline.h"
+#include "app/commandline.h"
+#include "app/processhardening.h"
+#include "app/shell.h"
+#include "app/startup.h"
 #include "shell/formwindow.h"
-#include "shell/processhardening.h"
-#include "shell/shell.h"
-#include "shell/startup.h"
 #include "shell/version.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/startup.h"
+#include "app/startup.h"
 
-#include "shell/commandline.h"
+#include "app/commandline.h"
 #include "shell/version.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/shell.h"
+#include "app/shell.h"
 
 #include "generator/generate.h"
 #include "securer/secure.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/processhardening.h"
+#include "app/processhardening.h"
 
 #include <sys/resource.h>
 
