@@ -118,10 +118,12 @@ void LinkControls(const std::vector<std::pair<const ControlDesign*, QWidget*>>& 
         if (auto* label = qobject_cast<QLabel*>(control)) {
             if (design->buddy == nullptr)
                 continue;
-            for (const auto& [other, buddy] : built) {
-                if (qstrcmp(other->name, design->buddy) == 0)
-                    label->setBuddy(buddy);
-            }
+            const auto buddy = std::find_if(built.begin(), built.end(), [&](const auto& other) {
+                return qstrcmp(other.first->name, design->buddy) == 0;
+            });
+            if (buddy == built.end())
+                qFatal("LinkControls: a label's buddy is not in its window's table");
+            label->setBuddy(buddy->second);
         } else if (design->takesFocus) {
             tabbed.emplace_back(design->tab, control);
         }
