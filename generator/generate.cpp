@@ -4,7 +4,6 @@
 
 #include "generator/generationrun.h"
 #include "shell/clipboard.h"
-#include "shell/controls.h"
 #include "shell/conversions.h"
 #include "shell/fonts.h"
 #include "shell/twips.h"
@@ -26,8 +25,15 @@ namespace {
 // The shortest time between two frames of a run: one frame of a 60 Hz screen.
 constexpr qint64 kFrameMilliseconds = 16;
 
+// The counts the slider and the count box take: from 1 to the most
+// characters a run makes, typed in as many digits as the highest has.
 constexpr int kLowestCount = 1;
-constexpr int kHighestCount = 9999;
+constexpr int kHighestCount = kMaxGenerationSteps;
+
+constexpr int DigitsOf(int value) {
+    return value < 10 ? 1 : 1 + DigitsOf(value / 10);
+}
+constexpr int kCountDigits = DigitsOf(kHighestCount);
 
 const char kLettersMessage[] = "You can not input letters into this box.";
 const char kLettersTitle[] = "Error Control";
@@ -56,6 +62,14 @@ QString CountTextFor(int value) {
     return QString::fromStdString(DecimalText(value));
 }
 
+// The output box's font. A password is plain ASCII: it needs no shaping, and
+// laying out a long one is much quicker without.
+QFont OutputFont() {
+    QFont font = SansBoldFont();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
 } // namespace
 
 // Writes a run's characters and steps into the window's state.
@@ -75,87 +89,66 @@ Generate::Generate()
       m_draw(&DrawNumber) {
     setObjectName(QStringLiteral("Generate"));
 
-    m_commandGenerate = MakeButton(this, "CommandGenerate", QStringLiteral("&Generate Password"),
-                                   TwipsRect(120, 1920, 2175, 375));
-    m_textOutput = MakeTextBox(this, "TextOutput", TwipsRect(120, 360, 5535, 285));
-    m_textOutput->setReadOnly(true);
-    MarkCopiesSecret(m_textOutput); // like "&Copy", every copy of the password
-    QFont outputFont = DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    // A password is plain ASCII: it needs no shaping, and laying out a long
-    // one is much quicker without.
-    outputFont.setStyleStrategy(QFont::PreferNoShaping);
-    m_textOutput->setFont(outputFont);
-    m_commandClearText = MakeButton(this, "CommandClearText", QStringLiteral("Clear &Text"),
-                                    TwipsRect(2400, 1920, 2175, 375));
-    m_labelCount = MakeLabel(this, "LabelCount", QStringLiteral("Number of Character to Generate:"),
-                             TwipsRect(120, 720, 2760, 255));
-    m_labelCount->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25, true));
-    m_labelOutput = MakeLabel(this, "LabelOutput", QStringLiteral("Generated Password Output:"),
-                              TwipsRect(120, 120, 2535, 255));
-    m_labelOutput->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25, true));
-    m_commandCopyOutput = MakeButton(this, "CommandCopyOutput", QStringLiteral("&Copy"),
-                                     TwipsRect(5760, 360, 1095, 285));
-    m_commandCopyCount = MakeButton(this, "CommandCopyCount", QStringLiteral("C&opy"),
-                                    TwipsRect(5760, 960, 1095, 285));
-    m_commandExit =
-        MakeButton(this, "CommandExit", QStringLiteral("&Exit"), TwipsRect(4800, 2400, 2055, 375));
-    m_commandAbout = MakeButton(this, "CommandAbout", QStringLiteral("&About"),
-                                TwipsRect(4680, 1920, 2175, 375));
-    m_commandOpenSecure = MakeButton(this, "CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"),
-                                     TwipsRect(120, 2400, 2055, 375));
-    m_labelCredit = MakeLabel(this, "LabelCredit", QStringLiteral("    By: Quennith"),
-                              TwipsRect(2640, 2400, 1695, 255));
-    m_textCount = MakeTextBox(this, "TextCount", TwipsRect(5160, 960, 495, 285));
-    m_textCount->setMaxLength(4);
-    m_textCount->setText(QStringLiteral("1"));
-
-    m_progressGenerate = new QProgressBar(this);
-    m_progressGenerate->setObjectName(QStringLiteral("ProgressGenerate"));
-    m_progressGenerate->setGeometry(TwipsRect(120, 1440, 5535, 375));
-    m_progressGenerate->setRange(0, 100);
-    m_progressGenerate->setValue(0);
-    m_progressGenerate->setTextVisible(false);
-
-    m_sliderCount = new QSlider(Qt::Horizontal, this);
-    m_sliderCount->setObjectName(QStringLiteral("SliderCount"));
-    m_sliderCount->setGeometry(TwipsRect(120, 960, 4935, 255));
-    m_sliderCount->setRange(kLowestCount, kHighestCount);
-    m_sliderCount->setValue(kLowestCount);
-    m_sliderCount->setSingleStep(1);
-    m_sliderCount->setPageStep(5);
-    m_sliderCount->setTickInterval(1);
-    m_sliderCount->setTickPosition(QSlider::TicksBelow);
-
-    m_commandCounter =
-        MakeButton(this, "CommandCounter", QString(), TwipsRect(5760, 1440, 1095, 375));
-
-    // Names for assistive technology: each box after the label beside it,
-    // the slider and the bar after what they show.
-    m_labelOutput->setBuddy(m_textOutput);
-    m_labelCount->setBuddy(m_textCount);
-    m_sliderCount->setAccessibleName(QStringLiteral("Number of characters"));
-    m_progressGenerate->setAccessibleName(QStringLiteral("Generation progress"));
-    // The two copy buttons share a caption; the counter shows a bare number;
-    // the credit's caption is indented with spaces.
-    m_commandCopyOutput->setAccessibleName(QStringLiteral("Copy generated password"));
-    m_commandCopyCount->setAccessibleName(QStringLiteral("Copy number of characters"));
-    m_commandCounter->setAccessibleDescription(QStringLiteral("Characters generated"));
+    using Row = ControlRow<Generate>;
+    BuildControls<Generate>({
+        // Member, name, caption or initial text, place, tab position; then what
+        // else the row sets. Labels name the box beside them for assistive
+        // technology; the two copy buttons share a caption and the counter
+        // shows a bare number, so they are named here.
+        Row(&Generate::m_commandGenerate, "CommandGenerate", "&Generate Password",
+            TwipsRect(120, 1920, 2175, 375), 0)
+            .On(&Generate::CommandGenerate_Click),
+        // Like "&Copy", every copy taken out of the box is a secret.
+        Row(&Generate::m_textOutput, "TextOutput", "", TwipsRect(120, 360, 5535, 285), 1)
+            .ReadOnly()
+            .SecretCopies()
+            .Font(OutputFont),
+        Row(&Generate::m_commandClearText, "CommandClearText", "Clear &Text",
+            TwipsRect(2400, 1920, 2175, 375), 2)
+            .On(&Generate::CommandClearText_Click),
+        Row(&Generate::m_labelCount, "LabelCount",
+            "Number of Character to Generate:", TwipsRect(120, 720, 2760, 255), 3)
+            .Font(SerifBoldFont)
+            .Buddy("TextCount"),
+        Row(&Generate::m_labelOutput, "LabelOutput",
+            "Generated Password Output:", TwipsRect(120, 120, 2535, 255), 4)
+            .Font(SerifBoldFont)
+            .Buddy("TextOutput"),
+        Row(&Generate::m_commandCopyOutput, "CommandCopyOutput", "&Copy",
+            TwipsRect(5760, 360, 1095, 285), 5)
+            .AccessibleName("Copy generated password")
+            .On(&Generate::CommandCopyOutput_Click),
+        Row(&Generate::m_commandCopyCount, "CommandCopyCount", "C&opy",
+            TwipsRect(5760, 960, 1095, 285), 6)
+            .AccessibleName("Copy number of characters")
+            .On(&Generate::CommandCopyCount_Click),
+        Row(&Generate::m_commandExit, "CommandExit", "&Exit", TwipsRect(4800, 2400, 2055, 375), 7)
+            .On(&Generate::CommandExit_Click),
+        Row(&Generate::m_commandAbout, "CommandAbout", "&About", TwipsRect(4680, 1920, 2175, 375),
+            8)
+            .On(&Generate::CommandAbout_Click),
+        Row(&Generate::m_commandOpenSecure, "CommandOpenSecure", "&Tresmolin 2.0",
+            TwipsRect(120, 2400, 2055, 375), 9)
+            .On(&Generate::CommandOpenSecure_Click),
+        Row(&Generate::m_labelCredit, "LabelCredit", "    By: Quennith",
+            TwipsRect(2640, 2400, 1695, 255), 10),
+        Row(&Generate::m_textCount, "TextCount", "1", TwipsRect(5160, 960, 495, 285), 11)
+            .MaxLength(kCountDigits)
+            .On(&Generate::TextCount_Change),
+        Row(&Generate::m_progressGenerate, "ProgressGenerate", "", TwipsRect(120, 1440, 5535, 375),
+            12)
+            .Range(0, 100)
+            .AccessibleName("Generation progress"),
+        Row(&Generate::m_sliderCount, "SliderCount", "", TwipsRect(120, 960, 4935, 255), 13)
+            .Range(kLowestCount, kHighestCount)
+            .AccessibleName("Number of characters")
+            .On(&Generate::SliderCount_Change),
+        Row(&Generate::m_commandCounter, "CommandCounter", "", TwipsRect(5760, 1440, 1095, 375), 14)
+            .AccessibleDescription("Characters generated"),
+    });
     NameCounter();
+    // The credit's caption is indented with spaces.
     m_labelCredit->setAccessibleName(m_labelCredit->text().trimmed());
-
-    SetTabOrder({m_commandGenerate, m_textOutput, m_commandClearText, m_commandCopyOutput,
-                 m_commandCopyCount, m_commandExit, m_commandAbout, m_commandOpenSecure,
-                 m_textCount, m_progressGenerate, m_sliderCount, m_commandCounter});
-
-    connect(m_textCount, &QLineEdit::textChanged, this, &Generate::TextCount_Change);
-    connect(m_sliderCount, &QSlider::valueChanged, this, &Generate::SliderCount_Change);
-    ConnectClick(m_commandGenerate, &Generate::CommandGenerate_Click);
-    ConnectClick(m_commandClearText, &Generate::CommandClearText_Click);
-    ConnectClick(m_commandCopyOutput, &Generate::CommandCopyOutput_Click);
-    ConnectClick(m_commandCopyCount, &Generate::CommandCopyCount_Click);
-    ConnectClick(m_commandAbout, &Generate::CommandAbout_Click);
-    ConnectClick(m_commandOpenSecure, &Generate::CommandOpenSecure_Click);
-    ConnectClick(m_commandExit, &Generate::CommandExit_Click);
 }
 
 Generate::~Generate() = default;
@@ -204,7 +197,6 @@ void Generate::TextCount_Change() {
         if (m_textCount->text() == QLatin1String("0"))
             m_textCount->setText(QStringLiteral("1"));
     }
-    m_commandClearText->setEnabled(!m_outputText.isEmpty());
     ApplyCountRule();
     if (!m_textCount->text().isEmpty()) {
         // The slider keeps itself within 1 to 9999.

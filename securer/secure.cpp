@@ -8,7 +8,6 @@
 #include "shell/controls.h"
 #include "shell/coretext.h"
 #include "shell/fonts.h"
-#include "shell/look.h"
 #include "shell/textslot.h"
 #include "shell/twips.h"
 
@@ -102,113 +101,91 @@ private:
     mutable CoreTextCache m_cache;
 };
 
-QRadioButton* MakeOption(QWidget* window, const char* name, const QString& caption, QRect place) {
-    auto* option = new QRadioButton(caption, window);
-    option->setObjectName(QString::fromLatin1(name));
-    option->setGeometry(place);
-    option->setPalette(OptionPalette()); // white text on red
-    option->setBackgroundRole(QPalette::Window);
-    option->setAutoFillBackground(true);
-    return option;
-}
-
 } // namespace
 
 Secure::Secure()
     : FormWindow(QStringLiteral("Tresmolin 2.0"), QSize(7335, 4500), QColor(192, 192, 192)),
       m_draw(&DrawNumber) {
     setObjectName(QStringLiteral("Secure"));
-    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(SansFont());
 
-    m_commandCopyReport = MakeButton(this, "CommandCopyReport", QStringLiteral("&Copy"),
-                                     TwipsRect(6120, 1920, 1095, 285));
-    m_optionBoth =
-        MakeOption(this, "OptionBoth", QStringLiteral("Both"), TwipsRect(5280, 3000, 735, 255));
-    m_optionRight =
-        MakeOption(this, "OptionRight", QStringLiteral("Right"), TwipsRect(4320, 3000, 735, 255));
-    m_optionLeft =
-        MakeOption(this, "OptionLeft", QStringLiteral("Left"), TwipsRect(3360, 3000, 735, 255));
-    // Command9 and Command8 lie below the client area: never seen, reached
-    // only through Command1_Click.
-    m_command9 =
-        MakeButton(this, "Command9", QStringLiteral("Report"), TwipsRect(1920, 4560, 1215, 375));
-    m_command8 =
-        MakeButton(this, "Command8", QStringLiteral("Securing"), TwipsRect(600, 4560, 1215, 375));
-    m_command7 =
-        MakeButton(this, "Command7", QStringLiteral("&About"), TwipsRect(5520, 3600, 1695, 375));
-    m_command3 = MakeButton(this, "Command3", QStringLiteral("&Ostrevan 2.0"),
-                            TwipsRect(2280, 4080, 2415, 375));
-    m_commandClearAll = MakeButton(this, "CommandClearAll", QStringLiteral("&Clear all text"),
-                                   TwipsRect(1920, 3600, 1695, 375));
-    m_command5 =
-        MakeButton(this, "Command5", QStringLiteral("&Copy"), TwipsRect(6120, 1440, 1095, 285));
-    m_command4 =
-        MakeButton(this, "Command4", QStringLiteral("&Copy"), TwipsRect(6120, 960, 1095, 285));
-    m_command2 =
-        MakeButton(this, "Command2", QStringLiteral("&Exit"), TwipsRect(3720, 3600, 1695, 375));
-    m_command1 =
-        MakeButton(this, "Command1", QStringLiteral("&Secure"), TwipsRect(120, 3600, 1695, 375));
-
-    m_text2 = MakeTextBox(this, "Text2", TwipsRect(1320, 1440, 4695, 285));
-    m_text2->setReadOnly(true);
-    m_text2->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    m_text1 = MakeTextBox(this, "Text1", TwipsRect(1320, 960, 4695, 285));
-    // The password, its secured form and the report: copies the user takes
-    // out of them are secrets, like those of the copy buttons.
-    MarkCopiesSecret(m_text1);
-    MarkCopiesSecret(m_text2);
-
-    m_labelSelectSide =
-        MakeLabel(this, "LabelSelectSide",
-                  QStringLiteral("Select the side of the password you wish to secure:"),
-                  TwipsRect(120, 3000, 3135, 375));
-
-    m_richTextReport = new SecretTextEdit(this);
-    m_richTextReport->setObjectName(QStringLiteral("RichTextReport"));
-    m_richTextReport->setGeometry(TwipsRect(1320, 1920, 4695, 975));
-    m_richTextReport->setAcceptRichText(false);
-    m_richTextReport->setReadOnly(true);
-    m_richTextReport->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                              Qt::TextSelectableByKeyboard);
-    m_richTextReport->setTabChangesFocus(true);
-    m_richTextReport->setWordWrapMode(ReportWrapMode(QString()));
-    m_richTextReport->setFont(DesignFont(QStringLiteral("Arial"), 8.5));
-    m_richTextReport->document()->setDefaultFont(DesignFont(QStringLiteral("Arial"), 8.5));
-
-    m_labelReport = MakeLabel(this, "LabelReport", QStringLiteral("Intelligent Report:"),
-                              TwipsRect(120, 1920, 1095, 375));
-    m_labelCredit = MakeLabel(this, "LabelCredit", QStringLiteral("By: Quennith"),
-                              TwipsRect(120, 4080, 1335, 255));
-    m_label4 =
-        MakeLabel(this, "Label4", QStringLiteral("By: Quennith"), TwipsRect(5760, 4080, 1335, 255));
-    m_label3 = MakeLabel(this, "Label3",
-                         QStringLiteral("When securing a password, Tresmolin 2.0 takes the "
-                                        "password and adds random characters to both sides. A "
-                                        "secure password contains at least a few mixed "
-                                        "characters.  Tresmolin 2.0 can detect if your password "
-                                        "has the form of a secure password or not."),
-                         TwipsRect(120, 120, 7095, 735));
-    m_labelSuggestion = MakeLabel(this, "LabelSuggestion", QStringLiteral("Suggestion:"),
-                                  TwipsRect(120, 1440, 1455, 255));
-    m_label1 =
-        MakeLabel(this, "Label1", QStringLiteral("Your Password:"), TwipsRect(120, 960, 1455, 255));
-
-    // Each box is named after the label beside it, for screen readers.
-    m_label1->setBuddy(m_text1);
-    m_labelSuggestion->setBuddy(m_text2);
-    m_labelReport->setBuddy(m_richTextReport);
-    // The three copy buttons share a caption: each is named after its box.
-    m_command4->setAccessibleName(QStringLiteral("Copy your password"));
-    m_command5->setAccessibleName(QStringLiteral("Copy suggestion"));
-    m_commandCopyReport->setAccessibleName(QStringLiteral("Copy report"));
     // The side options answer the question in the label beside them.
-    for (QRadioButton* option : {m_optionLeft, m_optionRight, m_optionBoth})
-        option->setAccessibleDescription(m_labelSelectSide->text());
+    const char selectSide[] = "Select the side of the password you wish to secure:";
 
-    // The hidden buttons are reached only from Command1_Click: no focus, and
-    // left out of what assistive technology sees.
-    m_command8->setFocusPolicy(Qt::NoFocus);
-    m_command9->setFocusPolicy(Qt::NoFocus);
+    using Row = ControlRow<Secure>;
+    BuildControls<Secure>({
+        // Member, name, caption, place, tab position; then what else the row
+        // sets. Labels name the box beside them for assistive technology; the
+        // three copy buttons share a caption, so each is named after its box.
+        Row(&Secure::m_commandCopyReport, "CommandCopyReport", "&Copy",
+            TwipsRect(6120, 1920, 1095, 285), 22)
+            .AccessibleName("Copy report")
+            .On(&Secure::CommandCopyReport_Click),
+        Row(&Secure::m_optionBoth, "OptionBoth", "Both", TwipsRect(5280, 3000, 735, 255), 21)
+            .AccessibleDescription(selectSide),
+        Row(&Secure::m_optionRight, "OptionRight", "Right", TwipsRect(4320, 3000, 735, 255), 20)
+            .AccessibleDescription(selectSide),
+        Row(&Secure::m_optionLeft, "OptionLeft", "Left", TwipsRect(3360, 3000, 735, 255), 19)
+            .AccessibleDescription(selectSide),
+        // Command9 and Command8 lie below the client area: never seen, never
+        // focused, reached only through Command1_Click.
+        Row(&Secure::m_command9, "Command9", "Report", TwipsRect(1920, 4560, 1215, 375), 16)
+            .NoFocus()
+            .On(&Secure::Command9_Click),
+        Row(&Secure::m_command8, "Command8", "Securing", TwipsRect(600, 4560, 1215, 375), 15)
+            .NoFocus()
+            .On(&Secure::Command8_Click),
+        Row(&Secure::m_command7, "Command7", "&About", TwipsRect(5520, 3600, 1695, 375), 12)
+            .On(&Secure::Command7_Click),
+        Row(&Secure::m_command3, "Command3", "&Ostrevan 2.0", TwipsRect(2280, 4080, 2415, 375), 10)
+            .On(&Secure::Command3_Click),
+        Row(&Secure::m_commandClearAll, "CommandClearAll", "&Clear all text",
+            TwipsRect(1920, 3600, 1695, 375), 8)
+            .On(&Secure::CommandClearAll_Click),
+        Row(&Secure::m_command5, "Command5", "&Copy", TwipsRect(6120, 1440, 1095, 285), 7)
+            .AccessibleName("Copy suggestion")
+            .On(&Secure::Command5_Click),
+        Row(&Secure::m_command4, "Command4", "&Copy", TwipsRect(6120, 960, 1095, 285), 6)
+            .AccessibleName("Copy your password")
+            .On(&Secure::Command4_Click),
+        Row(&Secure::m_command2, "Command2", "&Exit", TwipsRect(3720, 3600, 1695, 375), 5)
+            .On(&Secure::Command2_Click),
+        Row(&Secure::m_command1, "Command1", "&Secure", TwipsRect(120, 3600, 1695, 375), 4)
+            .On(&Secure::Command1_Click),
+        // The password, its secured form and the report: copies the user
+        // takes out of them are secrets, like those of the copy buttons.
+        Row(&Secure::m_text2, "Text2", "", TwipsRect(1320, 1440, 4695, 285), 3)
+            .ReadOnly()
+            .SecretCopies()
+            .Font(SansBoldFont)
+            .On(&Secure::Text2_Change),
+        Row(&Secure::m_text1, "Text1", "", TwipsRect(1320, 960, 4695, 285), 0)
+            .SecretCopies()
+            .On(&Secure::Text1_Change),
+        Row(&Secure::m_labelSelectSide, "LabelSelectSide", selectSide,
+            TwipsRect(120, 3000, 3135, 375), 18),
+        Row(&Secure::m_richTextReport, "RichTextReport", "", TwipsRect(1320, 1920, 4695, 975), 17)
+            .Font(ReportFont)
+            .On(&Secure::RichTextReport_Change),
+        Row(&Secure::m_labelReport, "LabelReport",
+            "Intelligent Report:", TwipsRect(120, 1920, 1095, 375), 14)
+            .Buddy("RichTextReport"),
+        Row(&Secure::m_labelCredit, "LabelCredit", "By: Quennith", TwipsRect(120, 4080, 1335, 255),
+            13),
+        Row(&Secure::m_label4, "Label4", "By: Quennith", TwipsRect(5760, 4080, 1335, 255), 11),
+        Row(&Secure::m_label3, "Label3",
+            "When securing a password, Tresmolin 2.0 takes the password and adds random "
+            "characters to both sides. A secure password contains at least a few mixed "
+            "characters.  Tresmolin 2.0 can detect if your password has the form of a secure "
+            "password or not.",
+            TwipsRect(120, 120, 7095, 735), 9),
+        Row(&Secure::m_labelSuggestion, "LabelSuggestion",
+            "Suggestion:", TwipsRect(120, 1440, 1455, 255), 2)
+            .Buddy("Text2"),
+        Row(&Secure::m_label1, "Label1", "Your Password:", TwipsRect(120, 960, 1455, 255), 1)
+            .Buddy("Text1"),
+    });
+    m_richTextReport->setWordWrapMode(ReportWrapMode(QString()));
 
     // The options form one group that Tab enters at the selected button and
     // the arrow keys move through.
@@ -221,25 +198,6 @@ Secure::Secure()
             FollowSelectedOption();
     });
     m_optionBoth->setChecked(true);
-
-    // The designed tab order without the hidden buttons; labels take no focus.
-    SetTabOrder({m_text1, m_text2, m_command1, m_command2, m_command4, m_command5,
-                 m_commandClearAll, m_command3, m_command7, m_richTextReport, m_optionLeft,
-                 m_optionRight, m_optionBoth, m_commandCopyReport});
-
-    ConnectClick(m_command1, &Secure::Command1_Click);
-    ConnectClick(m_command2, &Secure::Command2_Click);
-    ConnectClick(m_command3, &Secure::Command3_Click);
-    ConnectClick(m_command4, &Secure::Command4_Click);
-    ConnectClick(m_command5, &Secure::Command5_Click);
-    ConnectClick(m_commandCopyReport, &Secure::CommandCopyReport_Click);
-    ConnectClick(m_commandClearAll, &Secure::CommandClearAll_Click);
-    ConnectClick(m_command7, &Secure::Command7_Click);
-    ConnectClick(m_command8, &Secure::Command8_Click);
-    ConnectClick(m_command9, &Secure::Command9_Click);
-    connect(m_text1, &QLineEdit::textChanged, this, &Secure::Text1_Change);
-    connect(m_text2, &QLineEdit::textChanged, this, &Secure::Text2_Change);
-    connect(m_richTextReport, &QTextEdit::textChanged, this, &Secure::RichTextReport_Change);
 }
 
 void Secure::SetDrawOperation(DrawOperation draw) {

@@ -2,30 +2,27 @@
 
 #include "shell/begin.h"
 
-#include "shell/controls.h"
 #include "shell/look.h"
 #include "shell/twips.h"
-
-#include <QPushButton>
 
 namespace vaskerel {
 
 Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Qt::white) {
     setObjectName(QStringLiteral("Begin"));
-    m_commandOpenGenerate = MakeButton(this, "CommandOpenGenerate", QStringLiteral("&Ostrevan 2.0"),
-                                       TwipsRect(120, 120, 3615, 375));
-    m_commandOpenSecure = MakeButton(this, "CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"),
-                                     TwipsRect(120, 600, 3615, 375));
-    m_commandExit = MakeButton(this, "CommandExit", QStringLiteral("&Exit Vaskerel 1.0"),
-                               TwipsRect(120, 1080, 3615, 375));
-
-    m_commandOpenGenerate->setPalette(WhiteButtonPalette());
-
-    SetTabOrder({m_commandOpenGenerate, m_commandOpenSecure, m_commandExit});
-
-    ConnectClick(m_commandOpenGenerate, &Begin::CommandOpenGenerate_Click);
-    ConnectClick(m_commandOpenSecure, &Begin::CommandOpenSecure_Click);
-    ConnectClick(m_commandExit, &Begin::CommandExit_Click);
+    using Row = ControlRow<Begin>;
+    BuildControls<Begin>({
+        // Member, name, caption, place, tab position; then what else the row sets.
+        Row(&Begin::m_commandOpenGenerate, "CommandOpenGenerate", "&Ostrevan 2.0",
+            TwipsRect(120, 120, 3615, 375), 0)
+            .Palette(WhiteButtonPalette)
+            .On(&Begin::CommandOpenGenerate_Click),
+        Row(&Begin::m_commandOpenSecure, "CommandOpenSecure", "&Tresmolin 2.0",
+            TwipsRect(120, 600, 3615, 375), 1)
+            .On(&Begin::CommandOpenSecure_Click),
+        Row(&Begin::m_commandExit, "CommandExit", "&Exit Vaskerel 1.0",
+            TwipsRect(120, 1080, 3615, 375), 2)
+            .On(&Begin::CommandExit_Click),
+    });
 }
 
 void Begin::Form_Load() {

@@ -8,6 +8,11 @@ namespace vaskerel {
 
 namespace {
 
+// The design's point sizes: the system font's 8.25 pt, which is 11 pixels at
+// 96 dots per inch, and the report's 8.5 pt.
+constexpr qreal kInterfacePoints = 8.25;
+constexpr qreal kReportPoints = 8.5;
+
 void RegisterSubstitutes() {
     static const bool registered = [] {
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -32,6 +37,22 @@ QFont DesignFont(const QString& family, qreal pointSize, bool bold) {
     // Every property is the design's: none comes from the desktop's font.
     font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
+}
+
+QFont SansFont() {
+    return DesignFont(QStringLiteral("MS Sans Serif"), kInterfacePoints);
+}
+
+QFont SansBoldFont() {
+    return DesignFont(QStringLiteral("MS Sans Serif"), kInterfacePoints, true);
+}
+
+QFont SerifBoldFont() {
+    return DesignFont(QStringLiteral("Times New Roman"), kInterfacePoints, true);
+}
+
+QFont ReportFont() {
+    return DesignFont(QStringLiteral("Arial"), kReportPoints);
 }
 
 } // namespace vaskerel

@@ -2,13 +2,24 @@
 
 #pragma once
 
+#include "shell/controls.h"
 #include "shell/messagebox.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSize>
+#include <QSlider>
+#include <QTextEdit>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace vaskerel {
 
@@ -77,6 +88,29 @@ protected:
         });
     }
 
+    // Builds the window's controls from its table (see controls.h), in the
+    // table's order, stores each in the row's member, links labels and the
+    // Tab order, then connects each row's handler: a button's through
+    // ConnectClick, a text box's, report box's or slider's to its change.
+    template <typename Window> void BuildControls(std::initializer_list<ControlRow<Window>> rows) {
+        auto* window = static_cast<Window*>(this);
+        std::vector<std::pair<const ControlDesign*, QWidget*>> built;
+        for (const ControlRow<Window>& row : rows) {
+            std::visit(
+                [&](auto member) {
+                    MakeControl(this, row.design, window->*member);
+                    built.emplace_back(&row.design, window->*member);
+                },
+                row.member);
+        }
+        LinkControls(built);
+        for (const ControlRow<Window>& row : rows) {
+            if (row.handler != nullptr)
+                std::visit([&](auto member) { ConnectHandler(window->*member, row.handler); },
+                           row.member);
+        }
+    }
+
     // Runs a handler unless a message box of the window is open.
     void RunHandler(const std::function<void()>& handler);
 
@@ -85,6 +119,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    template <typename Window> void ConnectHandler(QPushButton* button, void (Window::*handler)()) {
+        ConnectClick(button, handler);
+    }
+    template <typename Window> void ConnectHandler(QLineEdit* box, void (Window::*handler)()) {
+        connect(box, &QLineEdit::textChanged, static_cast<Window*>(this), handler);
+    }
+    template <typename Window> void ConnectHandler(QTextEdit* box, void (Window::*handler)()) {
+        connect(box, &QTextEdit::textChanged, static_cast<Window*>(this), handler);
+    }
+    template <typename Window> void ConnectHandler(QSlider* slider, void (Window::*handler)()) {
+        connect(slider, &QSlider::valueChanged, static_cast<Window*>(this), handler);
+    }
+    // Labels, option buttons and progress bars run no handler.
+    template <typename Window>
+    void ConnectHandler(QWidget* /*control*/, void (Window::* /*handler*/)()) {
+        qFatal("BuildControls: a label, option button or progress bar runs no handler");
+    }
+
     // Marks a handler or message box of the window as running while it lives.
     class BusyScope;
 

@@ -188,7 +188,7 @@ const QPalette& WhiteButtonPalette() {
 }
 
 const QFont& DefaultFont() {
-    static const QFont* const font = new QFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
+    static const QFont* const font = new QFont(SansFont());
     return *font;
 }
 
