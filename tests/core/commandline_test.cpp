@@ -4,6 +4,7 @@
 #include "shell/version.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ struct ParseCase {
     std::string offending;
     bool offendingIsOption;
 };
+
+// Names each case in the test list by its arguments.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << "arguments:";
+    for (const std::string& argument : c.arguments)
+        *out << " '" << argument << "'";
+}
 
 class ParseCommandLineTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -101,6 +109,15 @@ struct PlatformCase {
     bool hasDisplay;
     std::string platform;
 };
+
+// Names each case in the test list by its environment.
+void PrintTo(const PlatformCase& c, std::ostream* out) {
+    const auto shown = [](const char* value) {
+        return value ? "'" + std::string(value) + "'" : std::string("unset");
+    };
+    *out << "QT_QPA_PLATFORM=" << shown(c.qtPlatform) << " DISPLAY=" << shown(c.display)
+         << " WAYLAND_DISPLAY=" << shown(c.waylandDisplay);
+}
 
 class ChoosePlatformTest : public ::testing::TestWithParam<PlatformCase> {};
 
