@@ -519,11 +519,6 @@ private Q_SLOTS:
     void aboutShowsItsFourteenLines() {
         Window w;
         QTest::mouseClick(w.Button("CommandAbout"), Qt::LeftButton);
-        QCOMPARE(w.messages.Shown().size(), std::size_t(1));
-        const auto& shown = w.messages.Shown().front();
-        QCOMPARE(shown.title, std::string("About Ostrevan"));
-        QCOMPARE(shown.buttons, MessageBoxButtons::OkOnly);
-        const QStringList lines = QString::fromStdString(shown.prompt).split(QLatin1Char('\n'));
         const QStringList expected = {
             QStringLiteral("Ostrevan simplifies what other programmers "),
             QStringLiteral("tend to complicate. It generates a random password set to the "),
@@ -540,8 +535,7 @@ private Q_SLOTS:
             QStringLiteral("- Support for 9999 max limit on characters to generate"),
             QStringLiteral("- Error Control (Overflow Error, Internal Error)"),
         };
-        QCOMPARE(lines, expected);
-        QVERIFY(!QString::fromStdString(shown.prompt).contains(QLatin1Char('\r')));
+        testing::VerifyAboutBox(w.messages.Shown(), "About Ostrevan", expected);
     }
 };
 

@@ -528,11 +528,6 @@ void SecureTest::keyboardReachesOnlyWhatIsSeen() {
 void SecureTest::aboutBox() {
     Fixture f;
     QTest::mouseClick(f.Button("Command7"), Qt::LeftButton);
-    QCOMPARE(f.box.Shown().size(), std::size_t{1});
-    const auto& shown = f.box.Shown()[0];
-    QCOMPARE(shown.title, std::string("About Tresmolin 2.0"));
-    QCOMPARE(shown.buttons, MessageBoxButtons::OkOnly);
-    const QStringList lines = QString::fromStdString(shown.prompt).split(QLatin1Char('\n'));
     const QStringList expected = {
         QStringLiteral("Tresmolin 2.0 takes your password and secures it by "),
         QStringLiteral("adding random characters to both sides. By doing this it makes it "),
@@ -544,8 +539,9 @@ void SecureTest::aboutBox() {
         QStringLiteral("- Tresmolin Scanning (detects if your password is secure)"),
         QStringLiteral("- Smoother faded backgrounds (smaller pixels)"),
         QStringLiteral("- Error Control (Overflow Error)")};
-    QCOMPARE(lines, expected);
-    QVERIFY(shown.prompt.find('\r') == std::string::npos);
+    testing::VerifyAboutBox(f.box.Shown(), "About Tresmolin 2.0", expected);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(f.State(), kAllDisabled);
 }
 
