@@ -103,17 +103,18 @@ void SetReport(QTextEdit* box, const QString& text) {
 // the whole text each time.
 //
 // Every assignment puts its text into the box and runs its change handler,
-// but while the run lasts the box shows nothing: laying out the text it shows
-// would cost a pass over the whole password for every character appended.
-// Nothing is painted inside the run (its one question comes while the box is
-// empty), and the box lays its final text out once, when the slot goes.
+// but from the run's first assignment on the box shows nothing: laying out
+// the text it shows would cost a pass over the whole password for every
+// character appended. That first assignment empties the box, so the run's
+// question finds it showing what it holds, as does the message of a run
+// without password, which assigns nothing. The box lays its final text out
+// once, when the slot goes.
 class LineEditSlot final : public TextSlot {
 public:
-    explicit LineEditSlot(QLineEdit* box)
-        : m_box(box), m_echo(box->echoMode()), m_hints(box->inputMethodHints()) {
-        m_box->setEchoMode(QLineEdit::NoEcho);
-    }
+    explicit LineEditSlot(QLineEdit* box) : m_box(box) {}
     ~LineEditSlot() override {
+        if (!m_hiding)
+            return;
         FitFontToLength(m_box, m_box->text().size());
         m_box->setEchoMode(m_echo);
         m_box->setInputMethodHints(m_hints);
@@ -121,11 +122,20 @@ public:
     Q_DISABLE_COPY_MOVE(LineEditSlot)
 
     std::string Text() const override { return m_cache.ToCore(m_box->text()); }
-    void SetText(const std::string& text) override { m_box->setText(m_cache.FromCore(text)); }
+    void SetText(const std::string& text) override {
+        if (!m_hiding) {
+            m_echo = m_box->echoMode();
+            m_hints = m_box->inputMethodHints();
+            m_box->setEchoMode(QLineEdit::NoEcho);
+            m_hiding = true;
+        }
+        m_box->setText(m_cache.FromCore(text));
+    }
 
 private:
     QLineEdit* m_box;
-    QLineEdit::EchoMode m_echo;
+    bool m_hiding = false;
+    QLineEdit::EchoMode m_echo = QLineEdit::Normal;
     Qt::InputMethodHints m_hints;
     mutable CoreTextCache m_cache;
 };

@@ -511,7 +511,7 @@ void SecureTest::longPasswordIsSecuredWhole() {
 // unshaped: afterwards the boxes show exactly what they hold, and a short
 // password after a long one looks as it always did.
 void SecureTest::boxesShowEachRunsTextInItsOwnLook() {
-    Fixture f({68, 69, 70, 71, 72, 73, 32, 33, 34, 35, 36, 37});
+    Fixture f({68, 69, 70, 71, 72, 73, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43});
     const QFont designed = f.Text2()->font();
     const QFont designedPassword = f.Text1()->font();
     struct Run {
@@ -541,6 +541,20 @@ void SecureTest::boxesShowEachRunsTextInItsOwnLook() {
     QCOMPARE(f.Text1()->font(), designedPassword);
     QCOMPARE(f.Text2()->font(), designed);
     QCOMPARE(f.Text2()->inputMethodHints(), Qt::InputMethodHints(Qt::ImhNone));
+
+    // A message box inside a run, before and after its first assignment,
+    // finds the suggestion showing what it holds.
+    QStringList shownAtBox;
+    f.window.SetMessageBox([&](const std::string&, int, const std::string&) {
+        shownAtBox << f.Text2()->displayText() + QLatin1Char('|') + f.Text2()->text();
+        return 6;
+    });
+    f.Text1()->setText(QString());
+    f.window.Command8_Click(); // no password: nothing assigned
+    f.Text1()->setText(QStringLiteral("tr0ub4dor"));
+    f.window.Command8_Click(); // the question, after the box is emptied
+    QCOMPARE(shownAtBox,
+             (QStringList{QStringLiteral("abcworddef|abcworddef"), QStringLiteral("|")}));
 }
 
 void SecureTest::millionCharacterPasteIsKeptWhole() {
