@@ -35,12 +35,30 @@ const char kAboutPrompt[] = "Tresmolin 2.0 takes your password and secures it by
                             "- Error Control (Overflow Error)";
 const char kAboutTitle[] = "About Tresmolin 2.0";
 
+// A text box holding more characters than this, or a report with a word as
+// long, lays its text out without kerning and ligatures: the toolkit shapes
+// the whole text again for every layout and every paint of a text box, and
+// harfbuzz shaping is most of that time. Shorter texts look as ever.
+constexpr qsizetype kLongestShapedText = 4096;
+
+// The font a text box needs for a text of this length; set only when it
+// differs, since every change of font lays the whole text out again.
+void FitFontToLength(QLineEdit* box, qsizetype length) {
+    const QFont::StyleStrategy strategy =
+        length > kLongestShapedText ? QFont::PreferNoShaping : QFont::PreferDefault;
+    if (box->font().styleStrategy() == strategy)
+        return;
+    QFont font = box->font();
+    font.setStyleStrategy(strategy);
+    box->setFont(font);
+}
+
 // Lines of the report break between words, and anywhere inside a word
 // longer than a line. Breaking a word that way costs the toolkit a scan to
 // the word's end for every line it fills, which grows with the square of a
 // long password's length; a text with such a word breaks anywhere at once.
 QTextOption::WrapMode ReportWrapMode(const QString& text) {
-    constexpr qsizetype kLongestWordToScan = 4096;
+    constexpr qsizetype kLongestWordToScan = kLongestShapedText;
     qsizetype run = 0;
     for (const QChar c : text) {
         run = c.isSpace() ? 0 : run + 1;
@@ -61,15 +79,20 @@ void SetReportLayout(QTextEdit* box, QTextOption::WrapMode mode) {
 }
 
 // Sets the report's text and the layout it needs, in the order that never
-// lays out a long word the slow way.
+// lays out a long word the slow way. A report with such a word runs to far
+// more lines than the box shows, so its scroll bar is shown before the text
+// goes in: the bar appearing afterwards would narrow the page and lay the
+// whole text out a second time.
 void SetReport(QTextEdit* box, const QString& text) {
     const QTextOption::WrapMode mode = ReportWrapMode(text);
     if (mode == QTextOption::WrapAnywhere) {
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         SetReportLayout(box, mode);
         box->setPlainText(text);
     } else {
         box->setPlainText(text);
         SetReportLayout(box, mode);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 }
 
@@ -77,14 +100,42 @@ void SetReport(QTextEdit* box, const QString& text) {
 // handler runs before setText returns. The run reads back what it assigned
 // and appends a character at a time: the cache keeps that from converting
 // the whole text each time.
+//
+// Every assignment puts its text into the box and runs its change handler,
+// but from the run's first assignment on the box shows nothing: laying out
+// the text it shows would cost a pass over the whole password for every
+// character appended. That first assignment empties the box, so the run's
+// question finds it showing what it holds, as does the message of a run
+// without password, which assigns nothing. The box lays its final text out
+// once, when the slot goes.
 class LineEditSlot final : public TextSlot {
 public:
     explicit LineEditSlot(QLineEdit* box) : m_box(box) {}
+    ~LineEditSlot() override {
+        if (!m_hiding)
+            return;
+        FitFontToLength(m_box, m_box->text().size());
+        m_box->setEchoMode(m_echo);
+        m_box->setInputMethodHints(m_hints);
+    }
+    Q_DISABLE_COPY_MOVE(LineEditSlot)
+
     std::string Text() const override { return m_cache.ToCore(m_box->text()); }
-    void SetText(const std::string& text) override { m_box->setText(m_cache.FromCore(text)); }
+    void SetText(const std::string& text) override {
+        if (!m_hiding) {
+            m_echo = m_box->echoMode();
+            m_hints = m_box->inputMethodHints();
+            m_box->setEchoMode(QLineEdit::NoEcho);
+            m_hiding = true;
+        }
+        m_box->setText(m_cache.FromCore(text));
+    }
 
 private:
     QLineEdit* m_box;
+    bool m_hiding = false;
+    QLineEdit::EchoMode m_echo = QLineEdit::Normal;
+    Qt::InputMethodHints m_hints;
     mutable CoreTextCache m_cache;
 };
 
@@ -303,6 +354,7 @@ void Secure::Command9_Click() {
 
 void Secure::Text1_Change() {
     ApplyTextRules();
+    FitFontToLength(m_text1, m_text1->text().size());
 }
 
 void Secure::Text2_Change() {

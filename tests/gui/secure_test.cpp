@@ -103,6 +103,7 @@ private Q_SLOTS:
     void anyTextOfTheBoxPassesUnchanged_data();
     void anyTextOfTheBoxPassesUnchanged();
     void longPasswordIsSecuredWhole();
+    void boxesShowEachRunsTextInItsOwnLook();
     void millionCharacterPasteIsKeptWhole();
     void keyboardReachesOnlyWhatIsSeen();
     void aboutBox();
@@ -467,6 +468,56 @@ void SecureTest::longPasswordIsSecuredWhole() {
     f.window.Command1_Click();
     QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
     QVERIFY(f.Report()->toPlainText() == PlainReport(password, QStringLiteral("ABC") + password));
+}
+
+// A run lays the suggestion out once, at its end, and a long text goes
+// unshaped: afterwards the boxes show exactly what they hold, and a short
+// password after a long one looks as it always did.
+void SecureTest::boxesShowEachRunsTextInItsOwnLook() {
+    Fixture f({68, 69, 70, 71, 72, 73, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43});
+    const QFont designed = f.Text2()->font();
+    const QFont designedPassword = f.Text1()->font();
+    struct Run {
+        QString password;
+        QString secured;
+        QFont::StyleStrategy strategy;
+        Qt::ScrollBarPolicy reportBar;
+    };
+    const QString longPassword(5000, QChar(0x044f));
+    const Run runs[] = {
+        {longPassword, QStringLiteral("ABC") + longPassword + QStringLiteral("DEF"),
+         QFont::PreferNoShaping, Qt::ScrollBarAlwaysOn},
+        {QStringLiteral("word"), QStringLiteral("abcworddef"), QFont::PreferDefault,
+         Qt::ScrollBarAsNeeded},
+    };
+    for (const Run& run : runs) {
+        f.Text1()->setText(run.password);
+        f.window.Command1_Click();
+        QVERIFY(f.Text2()->text() == run.secured);
+        QCOMPARE(f.Text2()->echoMode(), QLineEdit::Normal);
+        QVERIFY(f.Text2()->displayText() == run.secured);
+        QCOMPARE(f.Text1()->font().styleStrategy(), run.strategy);
+        QCOMPARE(f.Text2()->font().styleStrategy(), run.strategy);
+        QCOMPARE(f.Report()->verticalScrollBarPolicy(), run.reportBar);
+        QVERIFY(f.Report()->toPlainText() == PlainReport(run.password, run.secured));
+    }
+    QCOMPARE(f.Text1()->font(), designedPassword);
+    QCOMPARE(f.Text2()->font(), designed);
+    QCOMPARE(f.Text2()->inputMethodHints(), Qt::InputMethodHints(Qt::ImhNone));
+
+    // A message box inside a run, before and after its first assignment,
+    // finds the suggestion showing what it holds.
+    QStringList shownAtBox;
+    f.window.SetMessageBox([&](const std::string&, int, const std::string&) {
+        shownAtBox << f.Text2()->displayText() + QLatin1Char('|') + f.Text2()->text();
+        return 6;
+    });
+    f.Text1()->setText(QString());
+    f.window.Command8_Click(); // no password: nothing assigned
+    f.Text1()->setText(QStringLiteral("tr0ub4dor"));
+    f.window.Command8_Click(); // the question, after the box is emptied
+    QCOMPARE(shownAtBox,
+             (QStringList{QStringLiteral("abcworddef|abcworddef"), QStringLiteral("|")}));
 }
 
 void SecureTest::millionCharacterPasteIsKeptWhole() {
