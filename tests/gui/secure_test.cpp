@@ -508,9 +508,9 @@ void SecureTest::boxesShowEachRunsTextInItsOwnLook() {
     // A message box inside a run, before and after its first assignment,
     // finds the suggestion showing what it holds.
     QStringList shownAtBox;
-    f.window.SetMessageBox([&](const std::string&, int, const std::string&) {
+    f.window.SetMessageBox([&](const std::string&, MessageBoxButtons, const std::string&) {
         shownAtBox << f.Text2()->displayText() + QLatin1Char('|') + f.Text2()->text();
-        return 6;
+        return MessageBoxAnswer::Yes;
     });
     f.Text1()->setText(QString());
     f.window.Command8_Click(); // no password: nothing assigned
