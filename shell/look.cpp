@@ -9,7 +9,9 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
+#include <initializer_list>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace vaskerel {
@@ -133,6 +135,16 @@ private:
     mutable std::vector<QPalette> m_shared;
 };
 
+// A palette that sets only these roles; every other role comes from the
+// window's palette. Built once per caller and never freed, like the rest.
+const QPalette*
+PartialPalette(std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours) {
+    auto* palette = new QPalette;
+    for (const auto& [role, colour] : colours)
+        palette->setColor(role, colour);
+    return palette;
+}
+
 } // namespace
 
 QStyle* SuiteStyle() {
@@ -160,30 +172,18 @@ const QPalette& DialogPalette() {
 }
 
 const QPalette& LabelPalette() {
-    static const QPalette* const palette = [] {
-        auto* p = new QPalette;
-        p->setColor(QPalette::WindowText, Qt::white);
-        return p;
-    }();
+    static const QPalette* const palette = PartialPalette({{QPalette::WindowText, Qt::white}});
     return *palette;
 }
 
 const QPalette& OptionPalette() {
-    static const QPalette* const palette = [] {
-        auto* p = new QPalette;
-        p->setColor(QPalette::Window, QColor(255, 0, 0));
-        p->setColor(QPalette::WindowText, Qt::white);
-        return p;
-    }();
+    static const QPalette* const palette =
+        PartialPalette({{QPalette::Window, QColor(255, 0, 0)}, {QPalette::WindowText, Qt::white}});
     return *palette;
 }
 
 const QPalette& WhiteButtonPalette() {
-    static const QPalette* const palette = [] {
-        auto* p = new QPalette;
-        p->setColor(QPalette::Button, Qt::white);
-        return p;
-    }();
+    static const QPalette* const palette = PartialPalette({{QPalette::Button, Qt::white}});
     return *palette;
 }
 
