@@ -9,14 +9,53 @@
 #include "shell/textslot.h"
 #include "shell/version.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace vaskerel::cli {
 
 namespace {
 
-constexpr const char* kMainHelp =
+// What an entry of a command's option table stands for.
+enum class OptionId { Operand, Help, Version, Number, Side, Report, IfSecure };
+
+// One row of a command's option table: how the option is written, whether it
+// takes a value, and its help. A row without a long name describes an
+// operand; it is listed in the help and matches no argument.
+struct OptionSpec {
+    OptionId id;
+    std::string_view longName;  // "--number"
+    std::string_view shortName; // "-n", or empty
+    std::string_view valueName; // "COUNT" for an option that takes a value, else empty
+    std::string_view help;      // lines joined by line feeds, without the last one
+};
+
+constexpr OptionSpec kHelpOption{OptionId::Help, "--help", "", "", "show this help and exit"};
+constexpr OptionSpec kVersionOption{OptionId::Version, "--version", "", "",
+                                    "show the version and exit"};
+
+// A command's options and the help printed from them.
+struct CommandSyntax {
+    std::string_view head; // the usage and what the command does
+    const OptionSpec* options;
+    std::size_t optionCount;
+    std::size_t helpColumn; // where the help texts of the rows start
+    std::string_view tail;  // what the help says after the rows
+    // "-5" is a length out of range for generate; for secure it is an option.
+    bool negativeNumbersAreOperands;
+
+    const OptionSpec* begin() const { return options; }
+    const OptionSpec* end() const { return options + optionCount; }
+};
+
+constexpr OptionSpec kMainOptions[] = {kHelpOption, kVersionOption};
+
+constexpr CommandSyntax kMainSyntax{
     "Usage: vaskerel-cli COMMAND [OPTION]...\n"
     "Make random passwords, or secure your own, as the Vaskerel windows do.\n"
     "\n"
@@ -25,41 +64,90 @@ constexpr const char* kMainHelp =
     "  secure [OPTION]...            add random characters to the password read from\n"
     "                                standard input\n"
     "\n"
-    "Options:\n"
-    "      --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "Options:\n",
+    kMainOptions,
+    std::size(kMainOptions),
+    17,
     "\n"
     "Run 'vaskerel-cli COMMAND --help' for the options of a command.\n"
-    "Exit status: 0 success, 1 empty password, 2 usage error, 3 input or output error.\n";
+    "Exit status: 0 success, 1 empty password, 2 usage error, 3 input or output error.\n",
+    false};
 
-constexpr const char* kGenerateHelp =
+constexpr OptionSpec kGenerateOptions[] = {
+    {OptionId::Operand, "", "", "LENGTH", "characters in each password, 1 to 9999 (default 16)"},
+    {OptionId::Number, "--number", "-n", "COUNT", "how many passwords, 1 to 1000000 (default 1)"},
+    kHelpOption,
+    kVersionOption,
+};
+
+constexpr CommandSyntax kGenerateSyntax{
     "Usage: vaskerel-cli generate [LENGTH] [-n COUNT]\n"
     "Print COUNT random passwords, one a line, each LENGTH characters long.\n"
     "Every character is one draw from the system's cryptographic random source\n"
     "and one character of the suite's table (letters, digits and 30 symbols).\n"
-    "\n"
-    "  LENGTH                characters in each password, 1 to 9999 (default 16)\n"
-    "  -n, --number=COUNT    how many passwords, 1 to 1000000 (default 1)\n"
-    "      --help            show this help and exit\n"
-    "      --version         show the version and exit\n";
+    "\n",
+    kGenerateOptions,
+    std::size(kGenerateOptions),
+    24,
+    "",
+    true};
 
-constexpr const char* kSecureHelp =
+constexpr OptionSpec kSecureOptions[] = {
+    {OptionId::Side, "--side", "", "SIDE", "left, right or both (default both)"},
+    {OptionId::Report, "--report", "", "", "print the security report after the secured text"},
+    {OptionId::IfSecure, "--if-secure", "", "WHAT",
+     "for a password that already holds a digit or a\n"
+     "symbol: go-on secures it anyway (default), stop\n"
+     "prints an empty line in place of the secured text"},
+    kHelpOption,
+    kVersionOption,
+};
+
+constexpr CommandSyntax kSecureSyntax{
     "Usage: vaskerel-cli secure [--side left|right|both] [--report]\n"
     "                           [--if-secure go-on|stop]\n"
     "Read a password from standard input (all of it, less one final line feed)\n"
     "and print it on one line with the characters of three random draws added\n"
     "on the chosen side, or on each side.\n"
-    "\n"
-    "      --side=SIDE        left, right or both (default both)\n"
-    "      --report           print the security report after the secured text\n"
-    "      --if-secure=WHAT   for a password that already holds a digit or a\n"
-    "                         symbol: go-on secures it anyway (default), stop\n"
-    "                         prints an empty line in place of the secured text\n"
-    "      --help             show this help and exit\n"
-    "      --version          show the version and exit\n"
+    "\n",
+    kSecureOptions,
+    std::size(kSecureOptions),
+    25,
     "\n"
     "The password is never taken from an argument: the arguments of a command\n"
-    "are visible to every user of the machine.\n";
+    "are visible to every user of the machine.\n",
+    false};
+
+std::string HelpText(const CommandSyntax& syntax) {
+    std::string text(syntax.head);
+    for (const OptionSpec& option : syntax) {
+        std::string row = "  ";
+        if (option.id == OptionId::Operand) {
+            row += option.valueName;
+        } else {
+            row += option.shortName.empty() ? std::string("    ")
+                                            : std::string(option.shortName) + ", ";
+            row += option.longName;
+            if (!option.valueName.empty())
+                row.append("=").append(option.valueName);
+        }
+        // Each line of the help starts at the column; a label too long for
+        // it keeps two spaces before its help.
+        std::size_t column = std::max(syntax.helpColumn, row.size() + 2);
+        for (std::size_t lineStart = 0; lineStart <= option.help.size();) {
+            const std::size_t lineEnd =
+                std::min(option.help.find('\n', lineStart), option.help.size());
+            row.resize(column, ' ');
+            row.append(option.help.substr(lineStart, lineEnd - lineStart)).append("\n");
+            text += row;
+            row.clear();
+            column = syntax.helpColumn;
+            lineStart = lineEnd + 1;
+        }
+    }
+    text += syntax.tail;
+    return text;
+}
 
 Invocation Refused(Command command, std::string error) {
     Invocation invocation;
@@ -69,38 +157,72 @@ Invocation Refused(Command command, std::string error) {
     return invocation;
 }
 
-// An option and its value, given as "--name VALUE", "--name=VALUE" or, for a
-// short option, "-n VALUE" and "-nVALUE".
-struct OptionValue {
-    bool matched = false;
-    bool missing = false;
-    std::string value;
+// One argument of a command, as its table reads it.
+struct Argument {
+    const OptionSpec* option = nullptr; // nullptr for an operand or an unknown option
+    bool unknown = false;               // an option that the table does not name
+    bool valueMissing = false;          // the option's value was the missing last argument
+    std::string text;                   // the argument as given; an operand itself
+    std::string value;                  // the option's value
 };
-
-OptionValue TakeValue(const std::vector<std::string>& arguments, std::size_t& i,
-                      const std::string& longName, const char* shortName = nullptr) {
-    OptionValue result;
-    const std::string& argument = arguments[i];
-    const std::string joinedLong = longName + "=";
-    if (argument == longName || (shortName != nullptr && argument == shortName)) {
-        result.matched = true;
-        if (i + 1 < arguments.size())
-            result.value = arguments[++i];
-        else
-            result.missing = true;
-    } else if (argument.compare(0, joinedLong.size(), joinedLong) == 0) {
-        result.matched = true;
-        result.value = argument.substr(joinedLong.size());
-    } else if (shortName != nullptr && argument.size() > 2 &&
-               argument.compare(0, 2, shortName) == 0) {
-        result.matched = true;
-        result.value = argument.substr(2);
-    }
-    return result;
-}
 
 bool LooksLikeOption(const std::string& argument) {
     return argument.size() > 1 && argument[0] == '-';
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Reads a command's arguments in order against its table and hands each one
+// to `visit`. "--" ends the options. An option that takes a value takes it as
+// "--name VALUE" or "--name=VALUE", and with a short name also as "-n VALUE"
+// and "-nVALUE"; an option without a value matches its exact name alone.
+template <typename Visit>
+void ReadArguments(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
+                   Visit&& visit) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        Argument argument;
+        argument.text = arguments[i];
+        if (!optionsEnded && argument.text == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && LooksLikeOption(argument.text)) {
+            for (const OptionSpec& option : syntax) {
+                if (option.id == OptionId::Operand)
+                    continue;
+                const std::string& text = argument.text;
+                const bool takesValue = !option.valueName.empty();
+                const bool exact = text == option.longName ||
+                                   (!option.shortName.empty() && text == option.shortName);
+                if (exact) {
+                    argument.option = &option;
+                    if (takesValue && i + 1 < arguments.size())
+                        argument.value = arguments[++i];
+                    else
+                        argument.valueMissing = takesValue;
+                } else if (takesValue && StartsWith(text, option.longName) &&
+                           text.size() > option.longName.size() &&
+                           text[option.longName.size()] == '=') {
+                    argument.option = &option;
+                    argument.value = text.substr(option.longName.size() + 1);
+                } else if (takesValue && !option.shortName.empty() &&
+                           text.size() > option.shortName.size() &&
+                           StartsWith(text, option.shortName)) {
+                    argument.option = &option;
+                    argument.value = text.substr(option.shortName.size());
+                }
+                if (argument.option != nullptr)
+                    break;
+            }
+            const bool negativeNumber = argument.text[1] >= '0' && argument.text[1] <= '9';
+            argument.unknown = argument.option == nullptr &&
+                               !(syntax.negativeNumbersAreOperands && negativeNumber);
+        }
+        visit(argument);
+    }
 }
 
 Invocation ParseGenerate(const std::vector<std::string>& arguments) {
@@ -110,65 +232,55 @@ Invocation ParseGenerate(const std::vector<std::string>& arguments) {
     bool help = false;
     bool version = false;
     std::string error;
-    std::vector<std::string> positional;
-    std::string countText;
-    bool countGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded) {
-            positional.push_back(argument);
-            continue;
+    std::vector<std::string> operands;
+    std::optional<std::string> countText;
+    ReadArguments(arguments, kGenerateSyntax, [&](const Argument& argument) {
+        std::string problem;
+        if (argument.unknown) {
+            problem = "generate: unknown option '" + argument.text + "'";
+        } else if (argument.option == nullptr) {
+            operands.push_back(argument.text);
+        } else {
+            switch (argument.option->id) {
+            case OptionId::Help:
+                help = true;
+                break;
+            case OptionId::Version:
+                version = true;
+                break;
+            case OptionId::Number:
+                if (argument.valueMissing)
+                    problem = "generate: option '" + argument.text + "' needs a COUNT";
+                countText = argument.value;
+                break;
+            default:
+                break;
+            }
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help") {
-            help = true;
-            continue;
-        }
-        if (argument == "--version") {
-            version = true;
-            continue;
-        }
-        const OptionValue count = TakeValue(arguments, i, "--number", "-n");
-        if (count.matched) {
-            if (count.missing && error.empty())
-                error = "generate: option '" + argument + "' needs a COUNT";
-            countText = count.value;
-            countGiven = true;
-            continue;
-        }
-        // "-5" is a length out of range, not an option.
-        const bool negativeNumber =
-            argument.size() > 1 && argument[0] == '-' && argument[1] >= '0' && argument[1] <= '9';
-        if (LooksLikeOption(argument) && !negativeNumber) {
-            if (error.empty())
-                error = "generate: unknown option '" + argument + "'";
-            continue;
-        }
-        positional.push_back(argument);
-    }
+        if (error.empty())
+            error = problem;
+    });
     if (help || version) {
         invocation.action = help ? Action::Help : Action::Version;
         return invocation;
     }
     if (!error.empty())
         return Refused(Command::Generate, error);
-    if (positional.size() > 1)
+    if (operands.size() > 1)
         return Refused(Command::Generate, "generate: too many arguments: it takes one LENGTH");
-    if (!positional.empty()) {
-        invocation.length = ParseWholeNumber(positional.front(), kMaxLength);
-        if (invocation.length == 0)
-            return Refused(Command::Generate, "generate: invalid length '" + positional.front() +
+    if (!operands.empty()) {
+        const std::optional<int> length = ParseWholeNumber(operands.front(), kMaxLength);
+        if (!length)
+            return Refused(Command::Generate, "generate: invalid length '" + operands.front() +
                                                   "': a whole number from 1 to 9999");
+        invocation.length = *length;
     }
-    if (countGiven) {
-        invocation.count = ParseWholeNumber(countText, kMaxCount);
-        if (invocation.count == 0)
-            return Refused(Command::Generate, "generate: invalid count '" + countText +
+    if (countText) {
+        const std::optional<int> count = ParseWholeNumber(*countText, kMaxCount);
+        if (!count)
+            return Refused(Command::Generate, "generate: invalid count '" + *countText +
                                                   "': a whole number from 1 to 1000000");
+        invocation.count = *count;
     }
     return invocation;
 }
@@ -182,44 +294,49 @@ Invocation ParseSecure(const std::vector<std::string>& arguments) {
     bool help = false;
     bool version = false;
     std::string error;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+    ReadArguments(arguments, kSecureSyntax, [&](const Argument& argument) {
         std::string problem;
-        if (optionsEnded || !LooksLikeOption(argument)) {
+        if (argument.unknown) {
+            problem = "secure: unknown option; the options are --side, --report and --if-secure";
+        } else if (argument.option == nullptr) {
             problem = "secure: the password is read from standard input, never from an "
                       "argument (arguments are visible to every user of the machine)";
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help") {
-            help = true;
-        } else if (argument == "--version") {
-            version = true;
-        } else if (argument == "--report") {
-            invocation.report = true;
-        } else if (const OptionValue side = TakeValue(arguments, i, "--side"); side.matched) {
-            if (side.value == "left")
-                invocation.side = SideMode::Left;
-            else if (side.value == "right")
-                invocation.side = SideMode::Right;
-            else if (side.value == "both")
-                invocation.side = SideMode::Both;
-            else
-                problem = "secure: --side takes left, right or both";
-        } else if (const OptionValue answer = TakeValue(arguments, i, "--if-secure");
-                   answer.matched) {
-            if (answer.value == "go-on")
-                invocation.ifSecure = IfSecure::GoOn;
-            else if (answer.value == "stop")
-                invocation.ifSecure = IfSecure::Stop;
-            else
-                problem = "secure: --if-secure takes go-on or stop";
         } else {
-            problem = "secure: unknown option; the options are --side, --report and --if-secure";
+            switch (argument.option->id) {
+            case OptionId::Help:
+                help = true;
+                break;
+            case OptionId::Version:
+                version = true;
+                break;
+            case OptionId::Report:
+                invocation.report = true;
+                break;
+            case OptionId::Side:
+                if (argument.value == "left")
+                    invocation.side = SideMode::Left;
+                else if (argument.value == "right")
+                    invocation.side = SideMode::Right;
+                else if (argument.value == "both")
+                    invocation.side = SideMode::Both;
+                else
+                    problem = "secure: --side takes left, right or both";
+                break;
+            case OptionId::IfSecure:
+                if (argument.value == "go-on")
+                    invocation.ifSecure = IfSecure::GoOn;
+                else if (argument.value == "stop")
+                    invocation.ifSecure = IfSecure::Stop;
+                else
+                    problem = "secure: --if-secure takes go-on or stop";
+                break;
+            default:
+                break;
+            }
         }
-        if (!problem.empty() && error.empty())
+        if (error.empty())
             error = problem;
-    }
+    });
     if (help || version) {
         invocation.action = help ? Action::Help : Action::Version;
         return invocation;
@@ -326,17 +443,14 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
 
 } // namespace
 
-int ParseWholeNumber(const std::string& text, int max) {
-    if (text.empty())
-        return 0;
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + (c - '0');
-        if (value > max)
-            return 0; // stops before any overflow, however long the text
-    }
+std::optional<int> ParseWholeNumber(std::string_view text, int max) {
+    // Digits alone: an unsigned from_chars takes no sign, space or point, and
+    // reports a value too large for it however long the text.
+    unsigned value = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc() || end != last || value < 1 || value > static_cast<unsigned>(max))
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -367,9 +481,9 @@ int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawO
     const Invocation invocation = ParseArguments(arguments);
     switch (invocation.action) {
     case Action::Help:
-        streams.out.Write(invocation.command == Command::Generate ? kGenerateHelp
-                          : invocation.command == Command::Secure ? kSecureHelp
-                                                                  : kMainHelp);
+        streams.out.Write(HelpText(invocation.command == Command::Generate ? kGenerateSyntax
+                                   : invocation.command == Command::Secure ? kSecureSyntax
+                                                                           : kMainSyntax));
         return Finish(streams, ExitStatus::kSuccess);
     case Action::Version:
         streams.out.Write(std::string(kProgramName) + " (" + kPackageName + ") " + kPackageVersion +

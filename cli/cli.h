@@ -7,7 +7,9 @@
 #include "securer/secureform.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vaskerel::cli {
@@ -48,9 +50,9 @@ struct Invocation {
 // Reads the arguments that follow the program's name.
 Invocation ParseArguments(const std::vector<std::string>& arguments);
 
-// A whole number in decimal digits from 1 to `max`, or 0 for any other text
-// (a sign, a space, an exponent, a fraction, nothing, or too many digits).
-int ParseWholeNumber(const std::string& text, int max);
+// A whole number in decimal digits from 1 to `max`, or nothing for any other
+// text (a sign, a space, an exponent, a fraction, nothing, or too many digits).
+std::optional<int> ParseWholeNumber(std::string_view text, int max);
 
 // Where a run reads and writes.
 struct Streams {
