@@ -6,6 +6,7 @@
 #include "generator/generate.h"
 #include "shell/messagebox.h"
 #include "support/controls.h"
+#include "support/design.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 
@@ -116,76 +117,55 @@ private Q_SLOTS:
         QCOMPARE(w.window.windowTitle(), QStringLiteral("Ostrevan 2.0"));
         QCOMPARE(w.window.size(), QSize(467, 190));
 
-        struct Control {
-            const char* name;
-            QString text;
-            QRect place;
-        };
-        // Tab order, captions and places (twips / 15).
-        const Control controls[] = {
-            {"CommandGenerate", QStringLiteral("&Generate Password"), QRect(8, 128, 145, 25)},
-            {"TextOutput", QString(), QRect(8, 24, 369, 19)},
-            {"CommandClearText", QStringLiteral("Clear &Text"), QRect(160, 128, 145, 25)},
-            {"CommandCopyOutput", QStringLiteral("&Copy"), QRect(384, 24, 73, 19)},
-            {"CommandCopyCount", QStringLiteral("C&opy"), QRect(384, 64, 73, 19)},
-            {"CommandExit", QStringLiteral("&Exit"), QRect(320, 160, 137, 25)},
-            {"CommandAbout", QStringLiteral("&About"), QRect(312, 128, 145, 25)},
-            {"CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"), QRect(8, 160, 137, 25)},
-            {"TextCount", QStringLiteral("1"), QRect(344, 64, 33, 19)},
-            {"ProgressGenerate", QString(), QRect(8, 96, 369, 25)},
-            {"SliderCount", QString(), QRect(8, 64, 329, 17)},
-            {"CommandCounter", QString(), QRect(384, 96, 73, 25)},
-        };
-        QList<QWidget*> tabbable;
-        for (const Control& c : controls) {
-            QWidget* control = w.Get<QWidget>(c.name);
-            QCOMPARE(control->geometry(), c.place);
-            if (auto* button = qobject_cast<QPushButton*>(control)) {
-                QCOMPARE(button->text(), c.text);
+        // The design: captions, places in twips, tab order and fonts.
+        const testing::DesignedFont serifBold{QStringLiteral("Times New Roman"), 8.25, true};
+        const testing::DesignedFont sansBold{QStringLiteral("MS Sans Serif"), 8.25, true};
+        testing::ExpectDesign(
+            &w.window,
+            {
+                {"CommandGenerate",
+                 QStringLiteral("&Generate Password"),
+                 {120, 1920, 2175, 375},
+                 0},
+                {"TextOutput", QString(), {120, 360, 5535, 285}, 1, sansBold},
+                {"CommandClearText", QStringLiteral("Clear &Text"), {2400, 1920, 2175, 375}, 2},
+                {"LabelCount",
+                 QStringLiteral("Number of Character to Generate:"),
+                 {120, 720, 2760, 255},
+                 3,
+                 serifBold},
+                {"LabelOutput",
+                 QStringLiteral("Generated Password Output:"),
+                 {120, 120, 2535, 255},
+                 4,
+                 serifBold},
+                {"CommandCopyOutput", QStringLiteral("&Copy"), {5760, 360, 1095, 285}, 5},
+                {"CommandCopyCount", QStringLiteral("C&opy"), {5760, 960, 1095, 285}, 6},
+                {"CommandExit", QStringLiteral("&Exit"), {4800, 2400, 2055, 375}, 7},
+                {"CommandAbout", QStringLiteral("&About"), {4680, 1920, 2175, 375}, 8},
+                {"CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"), {120, 2400, 2055, 375}, 9},
+                {"LabelCredit", QStringLiteral("    By: Quennith"), {2640, 2400, 1695, 255}, 10},
+                {"TextCount", QStringLiteral("1"), {5160, 960, 495, 285}, 11},
+                {"ProgressGenerate", QString(), {120, 1440, 5535, 375}, 12},
+                {"SliderCount", QString(), {120, 960, 4935, 255}, 13},
+                {"CommandCounter", QString(), {5760, 1440, 1095, 375}, 14},
+            });
+        if (QTest::currentTestFailed())
+            return;
+        int tabbable = 0;
+        for (QWidget* control :
+             w.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (auto* button = qobject_cast<QPushButton*>(control))
                 QVERIFY(!button->autoDefault());
-            } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
-                QCOMPARE(box->text(), c.text);
-            }
-            if (control->focusPolicy() & Qt::TabFocus)
-                tabbable << control;
+            tabbable += control->focusPolicy() & Qt::TabFocus ? 1 : 0;
         }
-        QCOMPARE(tabbable.size(), 11); // all but the bar
-        QList<QWidget*> tabOrder;
-        QWidget* next = tabbable.front();
-        do {
-            if (next->focusPolicy() & Qt::TabFocus)
-                tabOrder << next;
-            next = next->nextInFocusChain();
-        } while (next != tabbable.front() && next != &w.window);
-        QCOMPARE(tabOrder, tabbable);
+        QCOMPARE(tabbable, 11); // all but the bar and the labels
 
-        struct Label {
-            const char* name;
-            QString caption;
-            QRect place;
-            QString family;
-        };
-        const Label labels[] = {
-            {"LabelCount", QStringLiteral("Number of Character to Generate:"),
-             QRect(8, 48, 184, 17), QStringLiteral("Times New Roman")},
-            {"LabelOutput", QStringLiteral("Generated Password Output:"), QRect(8, 8, 169, 17),
-             QStringLiteral("Times New Roman")},
-            {"LabelCredit", QStringLiteral("    By: Quennith"), QRect(176, 160, 113, 17),
-             QString()},
-        };
-        for (const Label& l : labels) {
-            auto* label = w.Get<QLabel>(l.name);
-            QCOMPARE(label->text(), l.caption);
-            QCOMPARE(label->geometry(), l.place);
-            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        for (const char* name : {"LabelCount", "LabelOutput", "LabelCredit"}) {
+            auto* label = w.Get<QLabel>(name);
             QVERIFY(label->wordWrap());
             QVERIFY(!label->autoFillBackground());
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
-            if (!l.family.isEmpty()) {
-                QCOMPARE(label->font().family(), l.family);
-                QVERIFY(label->font().bold());
-                QCOMPARE(label->font().pointSizeF(), 8.25);
-            }
         }
 
         QLineEdit* output = w.Output();

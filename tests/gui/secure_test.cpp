@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "securer/secure.h"
 #include "support/controls.h"
+#include "support/design.h"
 #include "support/expected_report.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
@@ -119,38 +120,46 @@ void SecureTest::opensInItsDesignedState() {
 void SecureTest::designedTexts() {
     Fixture f;
     QCOMPARE(f.window.windowTitle(), QStringLiteral("Tresmolin 2.0"));
-    const std::vector<std::pair<const char*, QString>> captions = {
-        {"Command1", QStringLiteral("&Secure")},
-        {"Command2", QStringLiteral("&Exit")},
-        {"Command3", QStringLiteral("&Ostrevan 2.0")},
-        {"Command4", QStringLiteral("&Copy")},
-        {"Command5", QStringLiteral("&Copy")},
-        {"CommandCopyReport", QStringLiteral("&Copy")},
-        {"CommandClearAll", QStringLiteral("&Clear all text")},
-        {"Command7", QStringLiteral("&About")},
-        {"Command8", QStringLiteral("Securing")},
-        {"Command9", QStringLiteral("Report")},
-    };
-    for (const auto& [name, caption] : captions)
-        QCOMPARE(f.Button(name)->text(), caption);
-    const std::vector<std::pair<const char*, QString>> labels = {
-        {"Label1", QStringLiteral("Your Password:")},
-        {"LabelSuggestion", QStringLiteral("Suggestion:")},
-        {"LabelReport", QStringLiteral("Intelligent Report:")},
-        {"LabelSelectSide", QStringLiteral("Select the side of the password you wish to secure:")},
-        {"LabelCredit", QStringLiteral("By: Quennith")},
-        {"Label4", QStringLiteral("By: Quennith")},
-        {"Label3",
-         QStringLiteral("When securing a password, Tresmolin 2.0 takes the password and adds "
-                        "random characters to both sides. A secure password contains at least a "
-                        "few mixed characters.  Tresmolin 2.0 can detect if your password has "
-                        "the form of a secure password or not.")},
-    };
-    for (const auto& [name, caption] : labels)
-        QCOMPARE(f.Find<QLabel>(name)->text(), caption);
-    QCOMPARE(f.Find<QRadioButton>("OptionLeft")->text(), QStringLiteral("Left"));
-    QCOMPARE(f.Find<QRadioButton>("OptionRight")->text(), QStringLiteral("Right"));
-    QCOMPARE(f.Find<QRadioButton>("OptionBoth")->text(), QStringLiteral("Both"));
+    const QString explanation =
+        QStringLiteral("When securing a password, Tresmolin 2.0 takes the password and adds "
+                       "random characters to both sides. A secure password contains at least a "
+                       "few mixed characters.  Tresmolin 2.0 can detect if your password has "
+                       "the form of a secure password or not.");
+    const QString credit = QStringLiteral("By: Quennith");
+    const QString copy = QStringLiteral("&Copy");
+    const testing::DesignedFont sansBold{QStringLiteral("MS Sans Serif"), 8.25, true};
+    const testing::DesignedFont report{QStringLiteral("Arial"), 8.5, false};
+    // In creation order, as the design lists them; places in twips.
+    testing::ExpectDesign(
+        &f.window,
+        {
+            {"CommandCopyReport", copy, {6120, 1920, 1095, 285}, 22},
+            {"OptionBoth", QStringLiteral("Both"), {5280, 3000, 735, 255}, 21},
+            {"OptionRight", QStringLiteral("Right"), {4320, 3000, 735, 255}, 20},
+            {"OptionLeft", QStringLiteral("Left"), {3360, 3000, 735, 255}, 19},
+            {"Command9", QStringLiteral("Report"), {1920, 4560, 1215, 375}, 16},
+            {"Command8", QStringLiteral("Securing"), {600, 4560, 1215, 375}, 15},
+            {"Command7", QStringLiteral("&About"), {5520, 3600, 1695, 375}, 12},
+            {"Command3", QStringLiteral("&Ostrevan 2.0"), {2280, 4080, 2415, 375}, 10},
+            {"CommandClearAll", QStringLiteral("&Clear all text"), {1920, 3600, 1695, 375}, 8},
+            {"Command5", copy, {6120, 1440, 1095, 285}, 7},
+            {"Command4", copy, {6120, 960, 1095, 285}, 6},
+            {"Command2", QStringLiteral("&Exit"), {3720, 3600, 1695, 375}, 5},
+            {"Command1", QStringLiteral("&Secure"), {120, 3600, 1695, 375}, 4},
+            {"Text2", QString(), {1320, 1440, 4695, 285}, 3, sansBold},
+            {"Text1", QString(), {1320, 960, 4695, 285}, 0},
+            {"LabelSelectSide",
+             QStringLiteral("Select the side of the password you wish to secure:"),
+             {120, 3000, 3135, 375},
+             18},
+            {"RichTextReport", QString(), {1320, 1920, 4695, 975}, 17, report},
+            {"LabelReport", QStringLiteral("Intelligent Report:"), {120, 1920, 1095, 375}, 14},
+            {"LabelCredit", credit, {120, 4080, 1335, 255}, 13},
+            {"Label4", credit, {5760, 4080, 1335, 255}, 11},
+            {"Label3", explanation, {120, 120, 7095, 735}, 9},
+            {"LabelSuggestion", QStringLiteral("Suggestion:"), {120, 1440, 1455, 255}, 2},
+            {"Label1", QStringLiteral("Your Password:"), {120, 960, 1455, 255}, 1},
+        });
 }
 
 void SecureTest::designedLookAndPlaces() {

@@ -10,6 +10,7 @@
 #include "shell/messageboxdialog.h"
 #include "shell/twips.h"
 #include "support/controls.h"
+#include "support/design.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
 
@@ -104,27 +105,19 @@ private Q_SLOTS:
             QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
         QVERIFY(QTest::qWaitForWindowExposed(begin));
 
-        struct Expected {
-            const char* name;
-            QString caption;
-            QRect place;
-        };
-        const Expected buttons[] = {
-            {"CommandOpenGenerate", QStringLiteral("&Ostrevan 2.0"), QRect(8, 8, 241, 25)},
-            {"CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"), QRect(8, 40, 241, 25)},
-            {"CommandExit", QStringLiteral("&Exit Vaskerel 1.0"), QRect(8, 72, 241, 25)},
-        };
-        QWidget* previous = nullptr;
-        for (const Expected& e : buttons) {
-            QPushButton* button = Control<QPushButton>(begin, e.name);
-            QVERIFY2(button != nullptr, e.name);
-            QCOMPARE(button->text(), e.caption);
-            QCOMPARE(button->geometry(), e.place);
+        testing::ExpectDesign(
+            begin,
+            {
+                {"CommandOpenGenerate", QStringLiteral("&Ostrevan 2.0"), {120, 120, 3615, 375}, 0},
+                {"CommandOpenSecure", QStringLiteral("&Tresmolin 2.0"), {120, 600, 3615, 375}, 1},
+                {"CommandExit", QStringLiteral("&Exit Vaskerel 1.0"), {120, 1080, 3615, 375}, 2},
+            });
+        if (QTest::currentTestFailed())
+            return;
+        for (const char* name : {"CommandOpenGenerate", "CommandOpenSecure", "CommandExit"}) {
+            QPushButton* button = Control<QPushButton>(begin, name);
             QVERIFY(button->isEnabled());
             QVERIFY(!button->isDefault());
-            if (previous != nullptr)
-                QCOMPARE(previous->nextInFocusChain(), button);
-            previous = button;
         }
         QTRY_COMPARE(QApplication::focusWidget(),
                      Control<QPushButton>(begin, "CommandOpenGenerate"));
