@@ -2,7 +2,7 @@
 
 #include "app/commandline.h"
 
-#include "shell/version.h"
+#include "seams/version.h"
 
 #include <ostream>
 

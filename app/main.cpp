@@ -2,10 +2,10 @@
 
 #include "app/commandline.h"
 #include "app/processhardening.h"
-#include "app/shell.h"
 #include "app/startup.h"
+#include "app/suite.h"
+#include "seams/version.h"
 #include "shell/formwindow.h"
-#include "shell/version.h"
 
 #include <QApplication>
 #include <iostream>
@@ -32,12 +32,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromLatin1(vaskerel::kPackageVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(vaskerel::kDesktopId));
     QApplication::setWindowIcon(vaskerel::FormWindow::SuiteIcon());
-    // The shell ends the program itself; hiding the last window while it
+    // The suite ends the program itself; hiding the last window while it
     // switches windows must not.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    vaskerel::Shell shell;
-    QObject::connect(&shell, &vaskerel::Shell::ended, &application, &QCoreApplication::exit);
-    shell.Start();
+    vaskerel::Suite suite;
+    QObject::connect(&suite, &vaskerel::Suite::ended, &application, &QCoreApplication::exit);
+    suite.Start();
     return QApplication::exec();
 }

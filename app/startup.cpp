@@ -3,7 +3,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
-#include "shell/version.h"
+#include "seams/version.h"
 
 #include <QByteArray>
 #include <QMessageLogContext>

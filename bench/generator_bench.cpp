@@ -2,7 +2,7 @@
 
 #include "bench/generator_bench.h"
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "generator/generationrun.h"

@@ -2,7 +2,7 @@
 
 #include "bench/securer_bench.h"
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "generator/charactertable.h"
 #include "securer/secure.h"
 

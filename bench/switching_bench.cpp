@@ -2,7 +2,7 @@
 
 #include "bench/switching_bench.h"
 
-#include "app/shell.h"
+#include "app/suite.h"
 
 #include <QApplication>
 #include <chrono>
@@ -19,9 +19,9 @@ double HeapInUseKiB() {
 
 // Switches as the user does, letting the event loop paint each window and
 // delete the one left behind.
-void Switch(Shell& shell, int times) {
+void Switch(Suite& suite, int times) {
     for (int i = 0; i < times; ++i) {
-        shell.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
+        suite.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -36,13 +36,13 @@ void RunSwitchingBenchmark() {
     std::printf("Window switching, Generate and Secure in turn (%s)\n",
                 qPrintable(QGuiApplication::platformName()));
     std::printf("%8s %14s %12s\n", "switches", "heap grew KiB", "ms / switch");
-    Shell shell;
-    shell.Start();
-    Switch(shell, kWarmUp);
+    Suite suite;
+    suite.Start();
+    Switch(suite, kWarmUp);
     const double base = HeapInUseKiB();
     for (int done = kStep; done <= kSwitches; done += kStep) {
         const auto start = std::chrono::steady_clock::now();
-        Switch(shell, kStep);
+        Switch(suite, kStep);
         const auto elapsed = std::chrono::steady_clock::now() - start;
         const double ms = std::chrono::duration<double, std::milli>(elapsed).count();
         std::printf("%8d %+14.1f %12.3f\n", done, HeapInUseKiB() - base, ms / kStep);

@@ -4,7 +4,7 @@
 
 namespace vaskerel {
 
-// Prints the heap in use and the time per switch while the shell switches
+// Prints the heap in use and the time per switch while the suite switches
 // between the two tool windows many times.
 void RunSwitchingBenchmark();
 

@@ -3,11 +3,11 @@
 #include "cli/cli.h"
 
 #include "generator/generationrun.h"
+#include "seams/messagebox.h"
+#include "seams/textslot.h"
+#include "seams/version.h"
 #include "securer/securingrun.h"
 #include "securer/securityreport.h"
-#include "shell/messagebox.h"
-#include "shell/textslot.h"
-#include "shell/version.h"
 
 #include <algorithm>
 #include <cerrno>

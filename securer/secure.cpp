@@ -2,13 +2,13 @@
 
 #include "securer/secure.h"
 
+#include "seams/textslot.h"
 #include "securer/securingrun.h"
 #include "securer/securityreport.h"
 #include "shell/clipboard.h"
 #include "shell/controls.h"
 #include "shell/coretext.h"
 #include "shell/fonts.h"
-#include "shell/textslot.h"
 #include "shell/twips.h"
 
 #include <QButtonGroup>

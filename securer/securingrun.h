@@ -3,9 +3,9 @@
 #pragma once
 
 #include "generator/drawnumber.h"
+#include "seams/messagebox.h"
+#include "seams/textslot.h"
 #include "securer/secureform.h"
-#include "shell/messagebox.h"
-#include "shell/textslot.h"
 
 #include <string>
 

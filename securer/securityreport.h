@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "shell/textslot.h"
+#include "seams/textslot.h"
 
 #include <string>
 

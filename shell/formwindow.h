@@ -2,8 +2,8 @@
 
 #pragma once
 
+#include "seams/messagebox.h"
 #include "shell/controls.h"
-#include "shell/messagebox.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -7,7 +7,7 @@
 // the size. Runs use a fixed series of draws, so the pictures do not change
 // from one rendering to the next and show no real password.
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "shell/begin.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/commandline.h"
-#include "shell/version.h"
+#include "seams/version.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "shell/messageboxdialog.h"
 
 #include <QAccessible>
@@ -57,11 +57,11 @@ class AccessibilityTest final : public QObject {
 
 private:
     void Check(WindowId id, const QString& title, const QList<Expected>& expected) {
-        Shell shell;
-        shell.Start();
+        Suite suite;
+        suite.Start();
         if (id != WindowId::Begin)
-            shell.SwitchTo(id);
-        QWidget* window = shell.CurrentWindow();
+            suite.SwitchTo(id);
+        QWidget* window = suite.CurrentWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
         QCOMPARE(root->text(QAccessible::Name), title);
@@ -110,10 +110,10 @@ private Q_SLOTS:
     }
 
     void generatorValuesAndStates() {
-        Shell shell;
-        shell.Start();
-        shell.SwitchTo(WindowId::Generate);
-        const QMap<QString, Seen> tree = AccessibleTree(shell.CurrentWindow());
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Generate);
+        const QMap<QString, Seen> tree = AccessibleTree(suite.CurrentWindow());
         QVERIFY(tree.value(QStringLiteral("TextOutput")).state.readOnly);
         QVERIFY(!tree.value(QStringLiteral("TextCount")).state.readOnly);
         QVERIFY(tree.value(QStringLiteral("CommandClearText")).state.disabled);
@@ -159,11 +159,11 @@ private Q_SLOTS:
     }
 
     void securerStates() {
-        Shell shell;
-        shell.Start();
-        shell.SwitchTo(WindowId::Secure);
-        QVERIFY(QTest::qWaitForWindowActive(shell.CurrentWindow()));
-        const QMap<QString, Seen> tree = AccessibleTree(shell.CurrentWindow());
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Secure);
+        QVERIFY(QTest::qWaitForWindowActive(suite.CurrentWindow()));
+        const QMap<QString, Seen> tree = AccessibleTree(suite.CurrentWindow());
         QVERIFY(tree.value(QStringLiteral("OptionBoth")).state.checked);
         QVERIFY(!tree.value(QStringLiteral("OptionLeft")).state.checked);
         QVERIFY(tree.value(QStringLiteral("Text2")).state.readOnly);
@@ -177,10 +177,10 @@ private Q_SLOTS:
     }
 
     void counterNamesWhatItCounts() {
-        Shell shell;
-        shell.Start();
-        shell.SwitchTo(WindowId::Generate);
-        QWidget* window = shell.CurrentWindow();
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Generate);
+        QWidget* window = suite.CurrentWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto* count = window->findChild<QLineEdit*>(QStringLiteral("TextCount"));
         count->setText(QStringLiteral("12"));
@@ -194,12 +194,12 @@ private Q_SLOTS:
     }
 
     void securerLeavesOutTheHiddenButtons() {
-        Shell shell;
-        shell.Start();
+        Suite suite;
+        suite.Start();
         const QAccessible::Role windowRole =
-            QAccessible::queryAccessibleInterface(shell.CurrentWindow())->role();
-        shell.SwitchTo(WindowId::Secure);
-        QWidget* window = shell.CurrentWindow();
+            QAccessible::queryAccessibleInterface(suite.CurrentWindow())->role();
+        suite.SwitchTo(WindowId::Secure);
+        QWidget* window = suite.CurrentWindow();
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
         QCOMPARE(root->role(), windowRole);
         const QMap<QString, Seen> tree = AccessibleTree(window);
@@ -215,21 +215,21 @@ private Q_SLOTS:
     }
 
     void accessKeysReachTheirButtons() {
-        Shell shell;
-        shell.Start();
-        QWidget* begin = shell.CurrentWindow();
+        Suite suite;
+        suite.Start();
+        QWidget* begin = suite.CurrentWindow();
         QVERIFY(QTest::qWaitForWindowActive(begin));
         // An access key clicks its button after a short visible press.
         QTest::keyClick(begin, Qt::Key_T, Qt::AltModifier);
-        QTRY_COMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
-        QWidget* secure = shell.CurrentWindow();
+        QTRY_COMPARE(suite.CurrentWindow()->objectName(), QStringLiteral("Secure"));
+        QWidget* secure = suite.CurrentWindow();
         QVERIFY(QTest::qWaitForWindowActive(secure));
         QTest::keyClick(secure, Qt::Key_O, Qt::AltModifier);
-        QTRY_COMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Generate"));
-        QWidget* generate = shell.CurrentWindow();
+        QTRY_COMPARE(suite.CurrentWindow()->objectName(), QStringLiteral("Generate"));
+        QWidget* generate = suite.CurrentWindow();
         QVERIFY(QTest::qWaitForWindowActive(generate));
         QTest::keyClick(generate, Qt::Key_T, Qt::AltModifier);
-        QTRY_COMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
+        QTRY_COMPARE(suite.CurrentWindow()->objectName(), QStringLiteral("Secure"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

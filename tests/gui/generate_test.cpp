@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "generator/charactertable.h"
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
-#include "shell/messagebox.h"
+#include "seams/messagebox.h"
 #include "support/controls.h"
 #include "support/design.h"
 #include "support/scripted_draw.h"
@@ -37,7 +37,7 @@ namespace {
 
 const QString kHint = QStringLiteral("x-kde-passwordManagerHint");
 
-// A generator window as the shell opens it, with scripted message boxes.
+// A generator window as the suite opens it, with scripted message boxes.
 struct Window {
     Generate window;
     ScriptedMessageBox messages;

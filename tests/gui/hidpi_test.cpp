@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -26,11 +26,11 @@ private Q_SLOTS:
         QFETCH(int, window);
         QFETCH(QSize, client);
         QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
-        Shell shell;
-        shell.Start();
+        Suite suite;
+        suite.Start();
         if (window != static_cast<int>(WindowId::Begin))
-            shell.SwitchTo(static_cast<WindowId>(window));
-        QWidget* w = shell.CurrentWindow();
+            suite.SwitchTo(static_cast<WindowId>(window));
+        QWidget* w = suite.CurrentWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->devicePixelRatioF(), 2.0);
         QCOMPARE(w->size(), client); // logical size as designed

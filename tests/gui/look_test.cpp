@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "shell/messageboxdialog.h"
 
 #include <QAbstractButton>
@@ -35,15 +35,15 @@ QFont LargeFont() {
     return large;
 }
 
-// A window opened by the shell, with some text in its boxes so that text
+// A window opened by the suite, with some text in its boxes so that text
 // colours and fonts show, grabbed after it has been painted.
 QImage GrabWindow(WindowId id) {
-    Shell shell;
-    shell.Start();
+    Suite suite;
+    suite.Start();
     if (id != WindowId::Begin)
-        shell.SwitchTo(id);
+        suite.SwitchTo(id);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FormWindow* window = shell.CurrentWindow();
+    FormWindow* window = suite.CurrentWindow();
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         if (!box->isReadOnly())
             box->setText(QStringLiteral("42"));
@@ -110,10 +110,10 @@ private Q_SLOTS:
     // Controls share palettes of equal colours while they are drawn; each is
     // still drawn in its own state.
     void enabledAndDisabledButtonsStayApart() {
-        Shell shell;
-        shell.Start();
-        shell.SwitchTo(WindowId::Secure);
-        FormWindow* window = shell.CurrentWindow();
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Secure);
+        FormWindow* window = suite.CurrentWindow();
         QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("Text1")),
                          QStringLiteral("pass1"));
         QVERIFY(QTest::qWaitForWindowExposed(window));

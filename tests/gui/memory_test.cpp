@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -23,11 +23,11 @@ std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
 
-// Switches back and forth through the shell, deleting each unloaded window
+// Switches back and forth through the suite, deleting each unloaded window
 // as the event loop would.
-void Switch(Shell& shell, int times) {
+void Switch(Suite& suite, int times) {
     for (int i = 0; i < times; ++i) {
-        shell.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
+        suite.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -54,11 +54,11 @@ private Q_SLOTS:
         const QPalette original = QApplication::palette();
         if (desktopPalette)
             QApplication::setPalette(QPalette(QColor(53, 53, 53), QColor(30, 30, 30)));
-        Shell shell;
-        shell.Start();
-        Switch(shell, 200);
+        Suite suite;
+        suite.Start();
+        Switch(suite, 200);
         const std::size_t before = HeapInUse();
-        Switch(shell, 2000);
+        Switch(suite, 2000);
         const std::size_t after = HeapInUse();
         const double growthKiB = (double(after) - double(before)) / 1024.0;
         qInfo("heap in use after 2000 switches: %+.1f KiB", growthKiB);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "shell/formwindow.h"
 #include "support/controls.h"
 
@@ -25,28 +25,28 @@ namespace {
 struct SeenBox {
     bool shown = false;
     QString title;
-    QString windowAtClose; // the shell's window while the box was still open
+    QString windowAtClose; // the suite's window while the box was still open
 };
 
 // Closes the real message box 400 ms from now, well after any access key's
 // delayed click (100 ms) has fired inside the box's event loop.
-void CloseTheBoxLater(const Shell& shell, SeenBox& seen, QMessageBox::StandardButton press) {
-    QTimer::singleShot(400, [&shell, &seen, press] {
+void CloseTheBoxLater(const Suite& suite, SeenBox& seen, QMessageBox::StandardButton press) {
+    QTimer::singleShot(400, [&suite, &seen, press] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr)
             return;
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.windowAtClose =
-            shell.CurrentWindow() ? shell.CurrentWindow()->objectName() : QStringLiteral("none");
+            suite.CurrentWindow() ? suite.CurrentWindow()->objectName() : QStringLiteral("none");
         box->button(press)->click();
     });
 }
 
-FormWindow* OpenActive(Shell& shell, WindowId id) {
-    shell.SwitchTo(id);
+FormWindow* OpenActive(Suite& suite, WindowId id) {
+    suite.SwitchTo(id);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FormWindow* window = shell.CurrentWindow();
+    FormWindow* window = suite.CurrentWindow();
     if (!QTest::qWaitForWindowActive(window))
         qFatal("window not active");
     return window;
@@ -65,9 +65,9 @@ private Q_SLOTS:
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void generatorCountMessageWithSwitchKey() {
-        Shell shell;
-        shell.Start();
-        QPointer<FormWindow> window = OpenActive(shell, WindowId::Generate);
+        Suite suite;
+        suite.Start();
+        QPointer<FormWindow> window = OpenActive(suite, WindowId::Generate);
         auto* count = Control<QLineEdit>(window, "TextCount");
         auto* output = Control<QLineEdit>(window, "TextOutput");
         // With the output empty "Clear &Text" is disabled, so Alt+T belongs
@@ -76,7 +76,7 @@ private Q_SLOTS:
 
         count->setFocus();
         SeenBox seen;
-        CloseTheBoxLater(shell, seen, QMessageBox::Ok);
+        CloseTheBoxLater(suite, seen, QMessageBox::Ok);
         QTest::keyClick(window, Qt::Key_T, Qt::AltModifier); // "&Tresmolin 2.0", 100 ms later
         QTest::keyClick(count, Qt::Key_X);                   // the letters message, at once
         QTest::qWait(200);
@@ -86,12 +86,12 @@ private Q_SLOTS:
         QCOMPARE(seen.title, QStringLiteral("Error Control"));
         QCOMPARE(seen.windowAtClose, QStringLiteral("Generate"));
         QVERIFY(!window.isNull());
-        QCOMPARE(shell.CurrentWindow(), window.data());
+        QCOMPARE(suite.CurrentWindow(), window.data());
         QVERIFY(output->text().isEmpty());
         QCOMPARE(count->text(), QStringLiteral("1"));
         // The window still works: its buttons act again once the box is gone.
         QTest::mouseClick(Control<QPushButton>(window, "CommandOpenSecure"), Qt::LeftButton);
-        QCOMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
+        QCOMPARE(suite.CurrentWindow()->objectName(), QStringLiteral("Secure"));
     }
 
     void securerBoxesWithSwitchKey_data() {
@@ -109,15 +109,15 @@ private Q_SLOTS:
         QFETCH(int, firstKey);
         QFETCH(QString, title);
         QFETCH(int, press);
-        Shell shell;
-        shell.Start();
-        QPointer<FormWindow> window = OpenActive(shell, WindowId::Secure);
+        Suite suite;
+        suite.Start();
+        QPointer<FormWindow> window = OpenActive(suite, WindowId::Secure);
         auto* text1 = Control<QLineEdit>(window, "Text1");
         auto* text2 = Control<QLineEdit>(window, "Text2");
         QTest::keyClicks(text1, password);
 
         SeenBox seen;
-        CloseTheBoxLater(shell, seen, QMessageBox::StandardButton(press));
+        CloseTheBoxLater(suite, seen, QMessageBox::StandardButton(press));
         QTest::keyClick(window, Qt::Key(firstKey), Qt::AltModifier);
         QTest::keyClick(window, Qt::Key_O, Qt::AltModifier); // "&Ostrevan 2.0"
         QTRY_VERIFY(seen.shown);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(seen.title, title);
         QCOMPARE(seen.windowAtClose, QStringLiteral("Secure"));
         QVERIFY(!window.isNull());
-        QCOMPARE(shell.CurrentWindow(), window.data());
+        QCOMPARE(suite.CurrentWindow(), window.data());
         QCOMPARE(text1->text(), password);
         if (!password.isEmpty()) {
             // Yes: the run went on after the box and the report followed.
@@ -141,9 +141,9 @@ private Q_SLOTS:
     // open ends the program; the window goes away only after the box and
     // the handler that opened it have returned.
     void closingUnderABoxWaitsForTheHandler() {
-        Shell shell;
-        shell.Start();
-        QPointer<FormWindow> window = OpenActive(shell, WindowId::Secure);
+        Suite suite;
+        suite.Start();
+        QPointer<FormWindow> window = OpenActive(suite, WindowId::Secure);
         QPointer<QWidget> boxSeen;
         bool aliveWhileBoxOpen = false;
         QTimer::singleShot(100, [&] {
@@ -157,7 +157,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(Control<QPushButton>(window, "Command7"), Qt::LeftButton);
         QVERIFY(aliveWhileBoxOpen);
-        QVERIFY(shell.CurrentWindow() == nullptr);
+        QVERIFY(suite.CurrentWindow() == nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
         QVERIFY(boxSeen.isNull());

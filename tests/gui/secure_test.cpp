@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "securer/secure.h"
 #include "support/controls.h"
 #include "support/design.h"
@@ -45,7 +45,7 @@ const QString kPraise = QStringLiteral("Good job on keeping your password secure
 const QString kAllDisabled = QStringLiteral("00000");
 const QString kAllEnabled = QStringLiteral("11111");
 
-// A window opened as the shell opens it, with scripted draws and message box.
+// A window opened as the suite opens it, with scripted draws and message box.
 struct Fixture {
     explicit Fixture(std::vector<int> draws = {}, std::deque<MessageBoxAnswer> answers = {})
         : draw(ScriptedDraw::Numbers(draws)), box(std::move(answers)) {

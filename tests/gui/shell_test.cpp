@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "generator/generate.h"
+#include "seams/messagebox.h"
 #include "securer/secure.h"
 #include "shell/begin.h"
 #include "shell/centring.h"
 #include "shell/clipboard.h"
-#include "shell/messagebox.h"
 #include "shell/messageboxdialog.h"
 #include "shell/twips.h"
 #include "support/controls.h"
@@ -89,9 +89,9 @@ private Q_SLOTS:
     }
 
     void startsOnTheMenuWithItsDesign() {
-        Shell shell;
-        shell.Start();
-        FormWindow* begin = shell.CurrentWindow();
+        Suite suite;
+        suite.Start();
+        FormWindow* begin = suite.CurrentWindow();
         QVERIFY(begin != nullptr);
         QCOMPARE(begin->objectName(), QStringLiteral("Begin"));
         QCOMPARE(begin->windowTitle(), QStringLiteral("Vaskerel 1.0"));
@@ -125,9 +125,9 @@ private Q_SLOTS:
     }
 
     void centresTheOuterFrameOnTheScreen() {
-        Shell shell;
-        shell.Start();
-        FormWindow* begin = shell.CurrentWindow();
+        Suite suite;
+        suite.Start();
+        FormWindow* begin = suite.CurrentWindow();
         QVERIFY(QTest::qWaitForWindowExposed(begin));
         const QRect screen = begin->screen()->geometry();
         const QRect frame = begin->frameGeometry();
@@ -139,9 +139,9 @@ private Q_SLOTS:
     }
 
     void paintsTheBandedBackdrop() {
-        Shell shell;
-        shell.Start();
-        const QImage image = shell.CurrentWindow()->grab().toImage();
+        Suite suite;
+        suite.Start();
+        const QImage image = suite.CurrentWindow()->grab().toImage();
         QCOMPARE(image.size(), QSize(260, 105));
         const int x = 255; // right of the buttons
         for (int y = 0; y <= 54; ++y)
@@ -170,12 +170,12 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QSize, client);
-        Shell shell;
-        shell.Start();
-        QPointer<FormWindow> begin = shell.CurrentWindow();
+        Suite suite;
+        suite.Start();
+        QPointer<FormWindow> begin = suite.CurrentWindow();
         QTest::mouseClick(Control<QPushButton>(begin, button.toLatin1().constData()),
                           Qt::LeftButton);
-        FormWindow* tool = shell.CurrentWindow();
+        FormWindow* tool = suite.CurrentWindow();
         QVERIFY(tool != begin);
         QCOMPARE(tool->objectName(), name);
         QCOMPARE(tool->windowTitle(), caption);
@@ -195,13 +195,13 @@ private Q_SLOTS:
     }
 
     void switchingManyTimesKeepsOneWindow() {
-        Shell shell;
-        shell.Start();
+        Suite suite;
+        suite.Start();
         for (int i = 1; i <= 300; ++i) {
-            shell.SwitchTo(i % 2 ? WindowId::Generate : WindowId::Secure);
+            suite.SwitchTo(i % 2 ? WindowId::Generate : WindowId::Secure);
             FlushDeletes();
         }
-        QCOMPARE(shell.CurrentWindow()->objectName(), QStringLiteral("Secure"));
+        QCOMPARE(suite.CurrentWindow()->objectName(), QStringLiteral("Secure"));
         QCOMPARE(QApplication::topLevelWidgets().size(), 1);
         QCOMPARE(VisibleWindows(), 1);
     }
@@ -225,12 +225,12 @@ private Q_SLOTS:
         QFETCH(int, switches);
         QFETCH(QString, name);
         QFETCH(QString, button);
-        Shell shell;
-        QSignalSpy ended(&shell, &Shell::ended);
-        shell.Start();
+        Suite suite;
+        QSignalSpy ended(&suite, &Suite::ended);
+        suite.Start();
         for (int i = 0; i < switches; ++i)
-            shell.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
-        FormWindow* window = shell.CurrentWindow();
+            suite.SwitchTo(i % 2 ? WindowId::Secure : WindowId::Generate);
+        FormWindow* window = suite.CurrentWindow();
         QCOMPARE(window->objectName(), name);
         QSignalSpy exits(window, &FormWindow::exitRequested);
         QSignalSpy switched(window, &FormWindow::switchRequested);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(switched.count(), 0);
         QCOMPARE(ended.count(), 1);
         QCOMPARE(ended.at(0).at(0).toInt(), 0);
-        QVERIFY(shell.CurrentWindow() == nullptr);
+        QVERIFY(suite.CurrentWindow() == nullptr);
         QCOMPARE(VisibleWindows(), 0);
     }
 
@@ -298,11 +298,11 @@ private Q_SLOTS:
             QCOMPARE(window->focusWidget(), Control(window, reopening.focused));
         };
         ScriptedMessageBox messages;
-        Shell shell;
-        shell.SetMessageBox(messages.Operation());
-        shell.Start();
-        shell.SwitchTo(reopening.window);
-        FormWindow* first = shell.CurrentWindow();
+        Suite suite;
+        suite.SetMessageBox(messages.Operation());
+        suite.Start();
+        suite.SwitchTo(reopening.window);
+        FormWindow* first = suite.CurrentWindow();
         const QString name = first->objectName();
         expectDesigned(first);
         const DrawOperation draws = testing::ScriptedDraw::Numbers({68, 69, 70}).Operation();
@@ -321,12 +321,12 @@ private Q_SLOTS:
         QCOMPARE(switched.count(), 1);
         QCOMPARE(switched.at(0).at(0).value<WindowId>(), reopening.other);
         QCOMPARE(exits.count(), 0);
-        FormWindow* other = shell.CurrentWindow();
+        FormWindow* other = suite.CurrentWindow();
         QVERIFY(other != first);
         FlushDeletes();
 
         QTest::mouseClick(Control<QPushButton>(other, reopening.back), Qt::LeftButton);
-        FormWindow* again = shell.CurrentWindow();
+        FormWindow* again = suite.CurrentWindow();
         QVERIFY(again != other);
         QCOMPARE(again->objectName(), name);
         expectDesigned(again);

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "shell/messagebox.h"
+#include "seams/messagebox.h"
 
 #include <deque>
 #include <memory>

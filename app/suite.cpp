@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/shell.h"
+#include "app/suite.h"
 
 #include "generator/generate.h"
 #include "securer/secure.h"
@@ -33,42 +33,42 @@ void OpenWindow(FormWindow& window) {
     window.FocusFirstControl();
 }
 
-Shell::Shell(QObject* parent) : QObject(parent) {}
+Suite::Suite(QObject* parent) : QObject(parent) {}
 
-Shell::~Shell() {
+Suite::~Suite() {
     delete m_current.data();
 }
 
-void Shell::SetMessageBox(MessageBoxOperation messageBox) {
+void Suite::SetMessageBox(MessageBoxOperation messageBox) {
     m_messageBox = std::move(messageBox);
 }
 
-void Shell::Start() {
+void Suite::Start() {
     Open(WindowId::Begin);
 }
 
-void Shell::SwitchTo(WindowId target) {
+void Suite::SwitchTo(WindowId target) {
     Unload();
     Open(target);
 }
 
-void Shell::EndProgram() {
+void Suite::EndProgram() {
     Unload();
     Q_EMIT ended(0);
 }
 
-void Shell::Open(WindowId target) {
+void Suite::Open(WindowId target) {
     std::unique_ptr<FormWindow> window = Build(target);
     if (m_messageBox)
         window->SetMessageBox(m_messageBox);
-    connect(window.get(), &FormWindow::switchRequested, this, &Shell::SwitchTo);
-    connect(window.get(), &FormWindow::exitRequested, this, &Shell::EndProgram);
-    connect(window.get(), &FormWindow::closedByUser, this, &Shell::EndProgram);
+    connect(window.get(), &FormWindow::switchRequested, this, &Suite::SwitchTo);
+    connect(window.get(), &FormWindow::exitRequested, this, &Suite::EndProgram);
+    connect(window.get(), &FormWindow::closedByUser, this, &Suite::EndProgram);
     OpenWindow(*window);
     m_current = window.release();
 }
 
-void Shell::Unload() {
+void Suite::Unload() {
     FormWindow* window = m_current.data();
     if (window == nullptr)
         return;

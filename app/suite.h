@@ -2,30 +2,31 @@
 
 #pragma once
 
+#include "seams/messagebox.h"
 #include "shell/formwindow.h"
-#include "shell/messagebox.h"
 
 #include <QObject>
 #include <QPointer>
 
 namespace vaskerel {
 
-// Opens a built window as the shell does: runs its Form_Load, shows it,
+// Opens a built window as the suite does: runs its Form_Load, shows it,
 // makes it the active window and focuses its first control. Tests, the
 // picture tool and the benchmark open their windows through this too, so
 // they see each window as a user does.
 void OpenWindow(FormWindow& window);
 
-// Keeps exactly one window open. Switching unloads the current window and
+// Starts the suite on its menu window and switches between its windows,
+// keeping exactly one open. Switching unloads the current window and
 // opens the target in its place within the one event loop, so any number of
 // switches costs constant stack and memory.
-class Shell final : public QObject {
+class Suite final : public QObject {
     Q_OBJECT
 
 public:
-    explicit Shell(QObject* parent = nullptr);
-    ~Shell() override;
-    Q_DISABLE_COPY_MOVE(Shell)
+    explicit Suite(QObject* parent = nullptr);
+    ~Suite() override;
+    Q_DISABLE_COPY_MOVE(Suite)
 
     // Opens the menu window.
     void Start();
