@@ -46,6 +46,7 @@ Finished RunProgram(const std::vector<std::string>& arguments, const std::string
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
         std::signal(SIGPIPE, sigpipe);
+        alarm(60); // a program that hangs ends by SIGALRM and fails its test
         std::vector<char*> argv{const_cast<char*>(VASKEREL_CLI_PATH)};
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -6,6 +6,7 @@
 #include "support/help_text.h"
 #include "support/scripted_draw.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -255,6 +256,16 @@ std::string LongInput() {
     return text;
 }
 
+// Where two texts first differ: at the shorter one's length if one begins
+// the other, npos if they are equal.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    if (a == b)
+        return std::string::npos;
+    const std::size_t n = std::min(a.size(), b.size());
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + n, b.begin()).first -
+                                    a.begin());
+}
+
 TEST(CliReadAll, TakesEveryByteOfAPipe) {
     const std::string input = LongInput();
     int channel[2];
@@ -275,7 +286,7 @@ TEST(CliReadAll, TakesEveryByteOfAPipe) {
     close(channel[0]);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(text.size(), input.size());
-    EXPECT_TRUE(text == input);
+    EXPECT_EQ(FirstDifference(text, input), std::string::npos);
 }
 
 TEST(CliReadAll, TakesEveryByteOfAFile) {
@@ -289,14 +300,16 @@ TEST(CliReadAll, TakesEveryByteOfAFile) {
     EXPECT_EQ(ReadAll(fd, text), 0);
     close(fd);
     EXPECT_EQ(text.size(), input.size());
-    EXPECT_TRUE(text == input);
+    EXPECT_EQ(FirstDifference(text, input), std::string::npos);
 }
 
 TEST(CliReadAll, ADirectoryGivesItsErrorAndNoText) {
     const int fd = open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     std::string text = "left over";
+    alarm(20); // a read that keeps retrying ends the test here, not at its timeout
     EXPECT_EQ(ReadAll(fd, text), EISDIR);
+    alarm(0);
     close(fd);
     EXPECT_EQ(text, "");
 }

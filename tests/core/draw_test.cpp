@@ -100,31 +100,41 @@ template <typename Numbers> std::size_t DistinctNumbers(const Numbers& numbers) 
 
 TEST(DrawNumber, AForkedChildDoesNotRepeatItsParentsDraws) {
     // Random bits are fetched ahead in blocks; a child must not hand out the
-    // ones its parent still holds, nor anything fixed in their place.
-    DrawNumber();
+    // ones its parent still holds, nor anything fixed in their place. The
+    // fork comes right after a fresh thread's first draw, so the parent
+    // holds all but one word of its block.
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    std::array<int, 1000> child{};
-    if (pid == 0) {
-        for (int& n : child)
+    pid_t pid = -1;
+    std::array<int, 16> parent{};
+    std::thread([&] {
+        DrawNumber();
+        pid = fork();
+        if (pid == 0) {
+            std::array<int, 1000> drawn{};
+            for (int& n : drawn)
+                n = DrawNumber().number;
+            const bool written = write(channel[1], drawn.data(), sizeof drawn) == sizeof drawn;
+            _exit(written ? 0 : 1);
+        }
+        for (int& n : parent)
             n = DrawNumber().number;
-        const bool written = write(channel[1], child.data(), sizeof child) == sizeof child;
-        _exit(written ? 0 : 1);
-    }
+    }).join();
+    ASSERT_GT(pid, 0);
     close(channel[1]);
-    std::size_t got = 0;
+    std::array<int, 1000> child{};
     auto* bytes = reinterpret_cast<char*>(child.data());
-    for (ssize_t n = 1; n > 0 && got<sizeof child; got += n> 0 ? std::size_t(n) : 0)
-        n = read(channel[0], bytes + got, sizeof child - got);
+    std::size_t got = 0;
+    while (got < sizeof child) {
+        const ssize_t n = read(channel[0], bytes + got, sizeof child - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
     close(channel[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_EQ(got, sizeof child);
-    std::array<int, 16> parent{};
-    for (int& n : parent)
-        n = DrawNumber().number;
     // Equal by chance with odds of 92^-16.
     EXPECT_FALSE(std::equal(parent.begin(), parent.end(), child.begin()));
     // A thousand fair draws miss more than a dozen numbers with odds far
