@@ -435,7 +435,11 @@ private Q_SLOTS:
         QFETCH(double, share);
         Window w;
         // A previous run leaves the bar full, or nearly, and the box filled.
+        // Its count is set twice: the slider follows the first and writes
+        // its whole number back; the second then stays as it is.
         w.SetCount(previous);
+        w.SetCount(previous);
+        QCOMPARE(w.Count()->text(), previous);
         const ScriptedDraw before = ScriptedDraw::Numbers({1, 2, 3});
         w.Run(before);
 
@@ -453,7 +457,8 @@ private Q_SLOTS:
         QVERIFY(w.Bar()->maximum() > 0);
         QCOMPARE(w.Bar()->minimum(), 0);
         QCOMPARE(w.window.ProgressValue(), steps);
-        QVERIFY(qAbs(BarShare(w.Bar()) - share) < 1e-4);
+        QVERIFY2(qAbs(BarShare(w.Bar()) - share) < 1e-4,
+                 qPrintable(QStringLiteral("the bar shows %1 of full").arg(BarShare(w.Bar()))));
         QVERIFY(steps == 0 || w.Bar()->value() < w.Bar()->maximum());
         QCOMPARE(w.Button("CommandCounter")->text(),
                  QString::number(steps == 0 ? int(before.Taken()) : steps));
