@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -270,6 +271,8 @@ TEST(CliReadAll, TakesEveryByteOfAPipe) {
     const std::string input = LongInput();
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
+    // A writer left blocked when the read ends early gets EPIPE, not the signal.
+    const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
     // The pipe holds far less than the input: a writer feeds it meanwhile.
     std::thread writer([&] {
         for (std::size_t sent = 0; sent < input.size();) {
@@ -282,8 +285,9 @@ TEST(CliReadAll, TakesEveryByteOfAPipe) {
     });
     std::string text = "left over";
     const int error = ReadAll(channel[0], text);
-    writer.join();
     close(channel[0]);
+    writer.join();
+    std::signal(SIGPIPE, previousHandler);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(text.size(), input.size());
     EXPECT_EQ(FirstDifference(text, input), std::string::npos);

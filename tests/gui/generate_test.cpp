@@ -404,35 +404,27 @@ private Q_SLOTS:
     // most 9999 characters and none below 1, and the bar's maximum stays
     // above 0.
     void countsOutsideTheRange_data() {
-        QTest::addColumn<QString>("previous"); // the count of the run before
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("slider");
         QTest::addColumn<int>("steps");
-        QTest::addColumn<double>("share"); // of full, where the bar ends
-        QTest::newRow("00") << "3"
-                            << "00" << 1 << 0 << 0.0;
-        QTest::newRow("-5") << "3"
-                            << "-5" << 1 << 0 << 0.0;
-        QTest::newRow("0.4") << "3"
-                             << "0.4" << 1 << 0 << 0.0;
-        QTest::newRow("2.5") << "3"
-                             << "2.5" << 2 << 2 << 0.8;
-        QTest::newRow("1e4") << "3"
-                             << "1e4" << 9999 << 9999 << 0.9999;
-        QTest::newRow("1e99") << "3"
-                              << "1e99" << 9999 << 9999 << 0.0;
-        QTest::newRow("9e99") << "3"
-                              << "9e99" << 9999 << 9999 << 0.0;
+        QTest::addColumn<double>("share");     // of full, where the bar ends
+        QTest::addColumn<QString>("previous"); // the count of the run before
+        QTest::newRow("00") << "00" << 1 << 0 << 0.0 << "3";
+        QTest::newRow("-5") << "-5" << 1 << 0 << 0.0 << "3";
+        QTest::newRow("0.4") << "0.4" << 1 << 0 << 0.0 << "3";
+        QTest::newRow("2.5") << "2.5" << 2 << 2 << 0.8 << "3";
+        QTest::newRow("1e4") << "1e4" << 9999 << 9999 << 0.9999 << "3";
+        QTest::newRow("1e99") << "1e99" << 9999 << 9999 << 0.0 << "3";
+        QTest::newRow("9e99") << "9e99" << 9999 << 9999 << 0.0 << "3";
         // Both runs show the bar as a share: the second starts from empty.
-        QTest::newRow("1e99 after 2.5") << "2.5"
-                                        << "1e99" << 9999 << 9999 << 0.0;
+        QTest::newRow("1e99 after 2.5") << "1e99" << 9999 << 9999 << 0.0 << "2.5";
     }
     void countsOutsideTheRange() {
-        QFETCH(QString, previous);
         QFETCH(QString, count);
         QFETCH(int, slider);
         QFETCH(int, steps);
         QFETCH(double, share);
+        QFETCH(QString, previous);
         Window w;
         // A previous run leaves the bar full, or nearly, and the box filled.
         // Its count is set twice: the slider follows the first and writes
