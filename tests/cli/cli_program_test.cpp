@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,20 +27,26 @@ struct Finished {
 // Runs the program with `arguments`, feeds it `input` and collects both of
 // its outputs. With `closeAfterFirstLine` the reading end of standard output
 // is closed as soon as one line has arrived, as `| head -1` does. The
-// program starts with SIGPIPE at `sigpipe`.
+// program starts with SIGPIPE at `sigpipe`, and with standard input opened
+// from `inputPath` in place of `input` when that is given.
 Finished RunProgram(const std::vector<std::string>& arguments, const std::string& input = "",
-                    bool closeAfterFirstLine = false, void (*sigpipe)(int) = SIG_DFL) {
+                    bool closeAfterFirstLine = false, void (*sigpipe)(int) = SIG_DFL,
+                    const char* inputPath = nullptr) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         throw std::runtime_error("pipe");
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
+        const int inFd = inputPath != nullptr ? open(inputPath, O_RDONLY) : in[0];
+        if (inFd < 0)
+            _exit(126);
+        dup2(inFd, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
         std::signal(SIGPIPE, sigpipe);
+        alarm(60); // a program that hangs ends by SIGALRM and fails its test
         std::vector<char*> argv{const_cast<char*>(VASKEREL_CLI_PATH)};
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -119,6 +126,42 @@ TEST(CliProgram, SecureReadsStandardInput) {
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.out, "");
     EXPECT_EQ(empty.err, "vaskerel-cli: Please input your password.\n");
+}
+
+TEST(CliProgram, UnreadableInputEndsWithItsLine) {
+    // A directory for standard input, as in `vaskerel-cli secure < /`.
+    const Finished run = RunProgram({"secure"}, "", false, SIG_DFL, "/");
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vaskerel-cli: cannot read standard input: Is a directory\n");
+}
+
+// Each of these prints and succeeds; what it prints must reach the reader.
+TEST(CliProgram, HelpAndVersionReachStandardOutput) {
+    const std::string version = std::string("vaskerel-cli (vaskerel) ") + VASKEREL_VERSION + "\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--version"}, version},
+        {{"generate", "--version"}, version},
+        {{"secure", "--version"}, version},
+        {{"--help"}, "Usage: vaskerel-cli COMMAND"},
+        {{"generate", "--help"}, "Usage: vaskerel-cli generate"},
+        {{"secure", "--help"}, "Usage: vaskerel-cli secure"},
+    };
+    for (const auto& [arguments, begin] : cases) {
+        SCOPED_TRACE(arguments.size() == 1 ? arguments[0] : arguments[0] + " " + arguments[1]);
+        const Finished run = RunProgram(arguments);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind(begin, 0), 0u) << run.out;
+        if (begin == version) {
+            EXPECT_EQ(run.out, version);
+        } else {
+            EXPECT_EQ(run.out.back(), '\n');
+            EXPECT_NE(run.out.find("--help"), std::string::npos) << "help cut short";
+        }
+    }
 }
 
 TEST(CliProgram, UsageErrorsKeepArgumentsOfSecureOffStandardError) {

@@ -3,13 +3,21 @@
 #include "cli/cli.h"
 #include "generator/charactertable.h"
 #include "securer/securityreport.h"
+#include "support/help_text.h"
 #include "support/scripted_draw.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace vaskerel::cli {
@@ -53,7 +61,8 @@ Result RunWith(const std::vector<std::string>& arguments, const std::string& inp
                     }};
     Result result;
     result.status = cli::Run(arguments, streams, draw);
-    out.Flush();
+    // As main does: standard error is flushed at the end, standard output
+    // only by the run itself, so what a run leaves unflushed is lost here too.
     err.Flush();
     result.out = out.text;
     result.err = err.text;
@@ -150,6 +159,9 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"generate", "--number=" + tooLarge}, "invalid count"),
         Refused({"generate", "-n"}, "'-n' needs a COUNT"),
         Refused({"generate", "1", "2"}, "too many arguments"),
+        // After "--" every argument is a LENGTH, options included.
+        Refused({"generate", "--", "--help"}, "invalid length '--help'"),
+        Refused({"generate", "--", "-n", "3"}, "too many arguments"),
         Refused({"generate", "--lenght"}, "unknown option '--lenght'"),
         Refused({"secure", "hunter2"}, "read from standard input"),
         Refused({"secure", "--report", "--", "-hunter2"}, "read from standard input"),
@@ -192,6 +204,35 @@ TEST(CliArguments, AcceptedAndRefused) {
     EXPECT_EQ(RunWith({"frobnicate"}, "", &DrawNumber).err.find("frobnicate"), std::string::npos);
 }
 
+// Every help lists each option of what it covers; the program's help also
+// names every exit status.
+TEST(CliArguments, HelpsNameEveryOptionAndExitStatus) {
+    struct Help {
+        std::vector<std::string> arguments;
+        std::vector<std::string> entries; // each on a line of its own
+        std::vector<std::string> words;   // anywhere
+    };
+    const std::vector<Help> helps = {
+        {{"--help"}, {"generate", "secure", "--help", "--version"}, {"LENGTH", "-n COUNT"}},
+        {{"generate", "--help"}, {"LENGTH", "-n", "--number=COUNT", "--help", "--version"}, {}},
+        {{"secure", "--help"},
+         {"--side=SIDE", "--report", "--if-secure=WHAT", "--help", "--version"},
+         {"left", "right", "both", "go-on", "stop", "standard input"}},
+    };
+    for (const Help& h : helps) {
+        SCOPED_TRACE(Joined(h.arguments));
+        const std::string help = RunWith(h.arguments, "", &DrawNumber).out;
+        for (const std::string& entry : h.entries)
+            EXPECT_TRUE(testing::ListsEntry(help, entry)) << entry;
+        for (const std::string& word : h.words)
+            EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    const std::string help = RunWith({"--help"}, "", &DrawNumber).out;
+    for (const int status :
+         {ExitStatus::kSuccess, ExitStatus::kRefused, ExitStatus::kUsage, ExitStatus::kInputOutput})
+        EXPECT_TRUE(testing::NamesExitStatus(help, status)) << "status " << status;
+}
+
 TEST(CliArguments, HelpAndVersionTexts) {
     EXPECT_EQ(RunWith({"--version"}, "", &DrawNumber).out, "vaskerel-cli (vaskerel) 1.0.0\n");
     EXPECT_EQ(RunWith({"secure", "--version"}, "", &DrawNumber).out,
@@ -203,6 +244,78 @@ TEST(CliArguments, HelpAndVersionTexts) {
     EXPECT_EQ(RunWith({"secure", "--help"}, "", &DrawNumber)
                   .out.rfind("Usage: vaskerel-cli secure [--side left|right|both]", 0),
               0u);
+}
+
+// ---- reading standard input ----------------------------------------------------
+
+// A text longer than any one read, with no NUL byte, so that lost or
+// zero-filled bytes show.
+std::string LongInput() {
+    std::string text(200 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>(1 + i % 251);
+    return text;
+}
+
+// Where two texts first differ: at the shorter one's length if one begins
+// the other, npos if they are equal.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    if (a == b)
+        return std::string::npos;
+    const std::size_t n = std::min(a.size(), b.size());
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + n, b.begin()).first -
+                                    a.begin());
+}
+
+TEST(CliReadAll, TakesEveryByteOfAPipe) {
+    const std::string input = LongInput();
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    // A writer left blocked when the read ends early gets EPIPE, not the signal.
+    const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+    // The pipe holds far less than the input: a writer feeds it meanwhile.
+    std::thread writer([&] {
+        for (std::size_t sent = 0; sent < input.size();) {
+            const ssize_t n = write(channel[1], input.data() + sent, input.size() - sent);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        close(channel[1]);
+    });
+    std::string text = "left over";
+    const int error = ReadAll(channel[0], text);
+    close(channel[0]);
+    writer.join();
+    std::signal(SIGPIPE, previousHandler);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(text.size(), input.size());
+    EXPECT_EQ(FirstDifference(text, input), std::string::npos);
+}
+
+TEST(CliReadAll, TakesEveryByteOfAFile) {
+    // A file is read in pieces as large as the buffer has room for.
+    const std::string input = LongInput();
+    const int fd = memfd_create("input", 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    std::string text;
+    EXPECT_EQ(ReadAll(fd, text), 0);
+    close(fd);
+    EXPECT_EQ(text.size(), input.size());
+    EXPECT_EQ(FirstDifference(text, input), std::string::npos);
+}
+
+TEST(CliReadAll, ADirectoryGivesItsErrorAndNoText) {
+    const int fd = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    std::string text = "left over";
+    alarm(20); // a read that keeps retrying ends the test here, not at its timeout
+    EXPECT_EQ(ReadAll(fd, text), EISDIR);
+    alarm(0);
+    close(fd);
+    EXPECT_EQ(text, "");
 }
 
 // ---- generate ----------------------------------------------------------------

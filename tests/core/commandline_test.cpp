@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "seams/version.h"
+#include "support/help_text.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -77,6 +78,12 @@ TEST(FinishCommandLineTest, HelpAndVersionPrintOnStandardOutput) {
     EXPECT_EQ(help.out, UsageText());
     EXPECT_NE(help.out.find("--version"), std::string::npos);
     EXPECT_TRUE(help.err.empty());
+
+    // Each option on a line of its own, and every exit status of the program.
+    for (const char* entry : {"-h", "--help", "--version"})
+        EXPECT_TRUE(testing::ListsEntry(help.out, entry)) << entry;
+    for (const int status : {0, 1, 2})
+        EXPECT_TRUE(testing::NamesExitStatus(help.out, status)) << "status " << status;
 
     const Printed version = Finish({"--version"});
     EXPECT_EQ(version.status, 0);

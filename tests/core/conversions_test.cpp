@@ -50,6 +50,8 @@ TEST(Conversions, OutOfRangeGoesToZeroOrInfinityByMagnitude) {
         {"1e-99999999999999999999999", 0.0},
         {"0.1e-99999999999999999999999", 0.0},
         {"1" + zeros + "e-400", 1.0},
+        // An exponent of three digits that leaves the value far above range.
+        {"1" + std::string(500, '0') + "e-100", inf},
     };
     // Both in-range values are read correctly rounded, so exactly.
     for (const Case& c : cases)

@@ -3,11 +3,16 @@
 #include "generator/charactertable.h"
 #include "generator/drawnumber.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vaskerel {
 namespace {
@@ -88,30 +93,87 @@ TEST(DrawNumber, EveryDrawYieldsExactlyOneCharacter) {
     }
 }
 
+// How many different numbers a series of draws holds.
+template <typename Numbers> std::size_t DistinctNumbers(const Numbers& numbers) {
+    return std::set<int>(std::begin(numbers), std::end(numbers)).size();
+}
+
 TEST(DrawNumber, AForkedChildDoesNotRepeatItsParentsDraws) {
     // Random bits are fetched ahead in blocks; a child must not hand out the
-    // ones its parent still holds.
-    DrawNumber();
+    // ones its parent still holds, nor anything fixed in their place. The
+    // fork comes right after a fresh thread's first draw, so the parent
+    // holds all but one word of its block.
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    std::array<int, 16> child{};
-    if (pid == 0) {
-        for (int& n : child)
+    pid_t pid = -1;
+    std::array<int, 16> parent{};
+    std::thread([&] {
+        DrawNumber();
+        pid = fork();
+        if (pid == 0) {
+            std::array<int, 1000> drawn{};
+            for (int& n : drawn)
+                n = DrawNumber().number;
+            const bool written = write(channel[1], drawn.data(), sizeof drawn) == sizeof drawn;
+            _exit(written ? 0 : 1);
+        }
+        for (int& n : parent)
             n = DrawNumber().number;
-        const bool written = write(channel[1], child.data(), sizeof child) == sizeof child;
-        _exit(written ? 0 : 1);
-    }
+    }).join();
+    ASSERT_GT(pid, 0);
     close(channel[1]);
-    ASSERT_EQ(read(channel[0], child.data(), sizeof child), static_cast<ssize_t>(sizeof child));
+    std::array<int, 1000> child{};
+    auto* bytes = reinterpret_cast<char*>(child.data());
+    std::size_t got = 0;
+    while (got < sizeof child) {
+        const ssize_t n = read(channel[0], bytes + got, sizeof child - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
     close(channel[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    std::array<int, 16> parent{};
-    for (int& n : parent)
-        n = DrawNumber().number;
-    EXPECT_NE(child, parent); // equal by chance with odds of 92^-16
+    ASSERT_EQ(got, sizeof child);
+    // Equal by chance with odds of 92^-16.
+    EXPECT_FALSE(std::equal(parent.begin(), parent.end(), child.begin()));
+    // A thousand fair draws miss more than a dozen numbers with odds far
+    // below 10^-9.
+    EXPECT_GE(DistinctNumbers(child), 80u);
+}
+
+TEST(DrawNumber, FreshThreadsStartFromDifferentDraws) {
+    // Each thread fetches its own bits; its first draw is the first of a
+    // block, where a fault would show in every password's first character.
+    std::array<int, 8> first{};
+    std::vector<std::thread> threads;
+    for (int& n : first)
+        threads.emplace_back([&n] { n = DrawNumber().number; });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_GT(DistinctNumbers(first), 1u); // all equal with odds of 92^-7
+}
+
+TEST(DrawNumber, DrawsOnEitherSideOfABlockBoundaryCoverTheTable) {
+    // Bits come from the system 1024 draws at a time. In a fresh thread the
+    // draws at multiples of 1024 open a block and the ones just before close
+    // one; over 2048 blocks each position sees every number (a fair source
+    // misses one with odds of about 10^-8).
+    constexpr int kBlock = 1024;
+    constexpr int kBlocks = 2048;
+    std::set<int> opening;
+    std::set<int> closing;
+    std::thread([&] {
+        for (int i = 0; i < kBlock * kBlocks; ++i) {
+            const int n = DrawNumber().number;
+            if (i % kBlock == 0)
+                opening.insert(n);
+            else if (i % kBlock == kBlock - 1)
+                closing.insert(n);
+        }
+    }).join();
+    EXPECT_EQ(opening.size(), std::size_t{kHighestNumber});
+    EXPECT_EQ(closing.size(), std::size_t{kHighestNumber});
 }
 
 } // namespace

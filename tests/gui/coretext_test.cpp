@@ -30,6 +30,17 @@ private Q_SLOTS:
         row("two-byte", QStringLiteral("caf\u00e9"), Bytes({'c', 'a', 'f', 0xC3, 0xA9}));
         row("three-byte", QStringLiteral("\u0436\u20ac"), Bytes({0xD0, 0xB6, 0xE2, 0x82, 0xAC}));
         row("surrogate pair", QStringLiteral("\U0001F511"), Bytes({0xF0, 0x9F, 0x94, 0x91}));
+        // The first and last code point of each length of sequence.
+        row("U+007F", QString(QChar(0x7F)), Bytes({0x7F}));
+        row("U+0080", QString(QChar(0x80)), Bytes({0xC2, 0x80}));
+        row("U+07FF", QString(QChar(0x7FF)), Bytes({0xDF, 0xBF}));
+        row("U+0800", QString(QChar(0x800)), Bytes({0xE0, 0xA0, 0x80}));
+        row("U+FFFF", QString(QChar(0xFFFF)), Bytes({0xEF, 0xBF, 0xBF}));
+        row("U+10000", QStringLiteral("\U00010000"), Bytes({0xF0, 0x90, 0x80, 0x80}));
+        row("U+10FFFF", QStringLiteral("\U0010FFFF"), Bytes({0xF4, 0x8F, 0xBF, 0xBF}));
+        // Above U+20000 the second byte carries the bit 0x20, which U+1F511
+        // and U+10FFFF leave clear.
+        row("U+2A6D6", QStringLiteral("\U0002A6D6"), Bytes({0xF0, 0xAA, 0x9B, 0x96}));
         row("leading U+FEFF", QString(QChar(0xFEFF)) + QLatin1Char('x'),
             Bytes({0xEF, 0xBB, 0xBF, 'x'}));
         row("unpaired lead", QString(QChar(0xD800)) + QLatin1Char('x'),
@@ -58,6 +69,8 @@ private Q_SLOTS:
                 QStringLiteral("a") + r + QLatin1Char('b'));
         QVERIFY(FromCoreText(Bytes({0xC3})) == QString(r));                      // cut short
         QVERIFY(FromCoreText(Bytes({0xC0, 0xAF})) == QString(r) + r);            // overlong
+        QVERIFY(FromCoreText(Bytes({0xE0, 0x9F, 0xBF})) == QString(3, r));       // U+07FF in 3
+        QVERIFY(FromCoreText(Bytes({0xF0, 0x8F, 0xBF, 0xBF})) == QString(4, r)); // U+FFFF in 4
         QVERIFY(FromCoreText(Bytes({0xF4, 0x90, 0x80, 0x80})) == QString(4, r)); // above U+10FFFF
     }
 

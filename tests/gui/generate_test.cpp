@@ -14,6 +14,7 @@
 #include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -386,24 +387,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("slider");
         QTest::addColumn<int>("steps");
-        QTest::addColumn<double>("share"); // of full, where the bar ends
-        QTest::newRow("00") << "00" << 1 << 0 << 0.0;
-        QTest::newRow("-5") << "-5" << 1 << 0 << 0.0;
-        QTest::newRow("0.4") << "0.4" << 1 << 0 << 0.0;
-        QTest::newRow("2.5") << "2.5" << 2 << 2 << 0.8;
-        QTest::newRow("1e4") << "1e4" << 9999 << 9999 << 0.9999;
-        QTest::newRow("1e99") << "1e99" << 9999 << 9999 << 0.0;
-        QTest::newRow("9e99") << "9e99" << 9999 << 9999 << 0.0;
+        QTest::addColumn<double>("share");     // of full, where the bar ends
+        QTest::addColumn<QString>("previous"); // the count of the run before
+        QTest::newRow("00") << "00" << 1 << 0 << 0.0 << "3";
+        QTest::newRow("-5") << "-5" << 1 << 0 << 0.0 << "3";
+        QTest::newRow("0.4") << "0.4" << 1 << 0 << 0.0 << "3";
+        QTest::newRow("2.5") << "2.5" << 2 << 2 << 0.8 << "3";
+        QTest::newRow("1e4") << "1e4" << 9999 << 9999 << 0.9999 << "3";
+        QTest::newRow("1e99") << "1e99" << 9999 << 9999 << 0.0 << "3";
+        QTest::newRow("9e99") << "9e99" << 9999 << 9999 << 0.0 << "3";
+        // Both runs show the bar as a share: the second starts from empty.
+        QTest::newRow("1e99 after 2.5") << "1e99" << 9999 << 9999 << 0.0 << "2.5";
     }
     void countsOutsideTheRange() {
         QFETCH(QString, count);
         QFETCH(int, slider);
         QFETCH(int, steps);
         QFETCH(double, share);
+        QFETCH(QString, previous);
         Window w;
-        // A previous run leaves the bar full and the box filled.
-        w.SetCount(QStringLiteral("3"));
-        w.Run(ScriptedDraw::Numbers({1, 2, 3}));
+        // A previous run leaves the bar full, or nearly, and the box filled.
+        // Its count is set twice: the slider follows the first and writes
+        // its whole number back; the second then stays as it is.
+        w.SetCount(previous);
+        w.SetCount(previous);
+        QCOMPARE(w.Count()->text(), previous);
+        const ScriptedDraw before = ScriptedDraw::Numbers({1, 2, 3});
+        w.Run(before);
 
         // With the slider already where the count puts it, the text stays.
         w.Slider()->setValue(slider);
@@ -417,11 +427,13 @@ private Q_SLOTS:
         QCOMPARE(w.Output()->text().size(), steps);
         QVERIFY(w.window.ProgressMaximum() > 0.0f);
         QVERIFY(w.Bar()->maximum() > 0);
+        QCOMPARE(w.Bar()->minimum(), 0);
         QCOMPARE(w.window.ProgressValue(), steps);
-        QVERIFY(qAbs(BarShare(w.Bar()) - share) < 1e-4);
+        QVERIFY2(qAbs(BarShare(w.Bar()) - share) < 1e-4,
+                 qPrintable(QStringLiteral("the bar shows %1 of full").arg(BarShare(w.Bar()))));
         QVERIFY(steps == 0 || w.Bar()->value() < w.Bar()->maximum());
         QCOMPARE(w.Button("CommandCounter")->text(),
-                 steps == 0 ? QStringLiteral("3") : QString::number(steps));
+                 QString::number(steps == 0 ? int(before.Taken()) : steps));
         QCOMPARE(w.Enabled(), steps == 0 ? QStringLiteral("1001") : QStringLiteral("1111"));
         QVERIFY(w.messages.Shown().empty());
     }
@@ -473,10 +485,23 @@ private Q_SLOTS:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return scripted();
         });
+        const int paintsBefore = barPaints.Paints();
+        QElapsedTimer clock;
+        clock.start();
         QTest::mouseClick(w.Button("CommandGenerate"), Qt::LeftButton);
+        const qint64 elapsed = clock.elapsed();
+        const int frames = w.window.FramesPresented();
+        const int paints = barPaints.Paints() - paintsBefore;
 
-        // At 5 ms a step the run lasts at least 200 ms: several frames.
-        QVERIFY(w.window.FramesPresented() >= 4);
+        // At 5 ms a step the run lasts at least 200 ms: several frames, but
+        // at most one every 16 ms and the final one, however slow the
+        // machine; and the bar is painted once a frame, not on every step.
+        QVERIFY(frames >= 4);
+        QVERIFY2(frames <= elapsed / 16 + 2,
+                 qPrintable(QStringLiteral("%1 frames in %2 ms").arg(frames).arg(elapsed)));
+        QVERIFY2(
+            paints <= frames + 2,
+            qPrintable(QStringLiteral("%1 paints of the bar, %2 frames").arg(paints).arg(frames)));
         // The bar is painted on screen while the run goes on: between the
         // first draw and the last one, once a frame. Only the final frame
         // or two come after the last draw.

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void anyTextOfTheBoxPassesUnchanged();
     void longPasswordIsSecuredWhole();
     void boxesShowEachRunsTextInItsOwnLook();
+    void reportLayoutFollowsItsLongestWord();
     void millionCharacterPasteIsKeptWhole();
     void keyboardReachesOnlyWhatIsSeen();
     void aboutBox();
@@ -527,6 +528,44 @@ void SecureTest::boxesShowEachRunsTextInItsOwnLook() {
     f.window.Command8_Click(); // the question, after the box is emptied
     QCOMPARE(shownAtBox,
              (QStringList{QStringLiteral("abcworddef|abcworddef"), QStringLiteral("|")}));
+}
+
+// The report wraps at the box's width, between words. A word of more than
+// 4,096 characters breaks anywhere and goes unshaped: breaking it between
+// words, or shaping it, would cost time that grows with its square.
+void SecureTest::reportLayoutFollowsItsLongestWord() {
+    Fixture f;
+    struct Report {
+        const char* what;
+        QString password;
+        QString secured;
+        QTextOption::WrapMode wrap;
+        QFont::StyleStrategy strategy;
+    };
+    const auto word = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const auto anywhere = QTextOption::WrapAnywhere;
+    // The report quotes each text between apostrophes: a password of n
+    // letters makes a word of n + 2 characters.
+    const Report reports[] = {
+        {"word of 4,097", QString(4095, QLatin1Char('w')), QString(), anywhere,
+         QFont::PreferNoShaping},
+        {"word of 4,096", QString(4094, QLatin1Char('w')), QString(), word, QFont::PreferDefault},
+        {"suggestion of 4,097", QStringLiteral("w"), QString(4095, QLatin1Char('W')), anywhere,
+         QFont::PreferNoShaping},
+        {"praise", QStringLiteral("pa55"), QString(), word, QFont::PreferDefault},
+        {"short words, long text", QStringLiteral("ab ").repeated(2000), QString(), word,
+         QFont::PreferDefault},
+    };
+    for (const Report& report : reports) {
+        f.Text1()->setText(report.password);
+        f.Text2()->setText(report.secured);
+        f.window.Command9_Click();
+        QVERIFY2(f.Report()->toPlainText().size() > report.password.size(), report.what);
+        QVERIFY2(f.Report()->lineWrapMode() == QTextEdit::WidgetWidth, report.what);
+        QVERIFY2(f.Report()->wordWrapMode() == report.wrap, report.what);
+        QVERIFY2(f.Report()->document()->defaultFont().styleStrategy() == report.strategy,
+                 report.what);
+    }
 }
 
 void SecureTest::millionCharacterPasteIsKeptWhole() {
