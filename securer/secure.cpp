@@ -237,6 +237,8 @@ Secure::Secure()
             .Buddy("Text1"),
     });
     m_richTextReport->setWordWrapMode(ReportWrapMode(QString()));
+    // The explanation at the top describes the window to a screen reader.
+    setAccessibleDescription(m_label3->text());
 
     // The options form one group that Tab enters at the selected button and
     // the arrow keys move through.
@@ -249,6 +251,7 @@ Secure::Secure()
             FollowSelectedOption();
     });
     m_optionBoth->setChecked(true);
+    MoveWithArrowKeys(m_options);
 }
 
 void Secure::SetDrawOperation(DrawOperation draw) {
@@ -306,6 +309,9 @@ std::string Secure::ReportText() const {
 void Secure::Command1_Click() {
     Command8_Click();
     Command9_Click();
+    // After a No at the run's question the suggestion stays empty.
+    Announce(m_text2->text().isEmpty() ? QStringLiteral("Password not secured")
+                                       : QStringLiteral("Password secured"));
 }
 
 void Secure::Command2_Click() {
@@ -318,20 +324,28 @@ void Secure::Command3_Click() {
 
 void Secure::Command4_Click() {
     CopyToClipboard(m_text1->text(), ClipboardText::Secret);
+    Announce(QStringLiteral("Copied"));
 }
 
 void Secure::Command5_Click() {
     CopyToClipboard(m_text2->text(), ClipboardText::Secret);
+    Announce(QStringLiteral("Copied"));
 }
 
 void Secure::CommandCopyReport_Click() {
     CopyToClipboard(ReportPlainText(), ClipboardText::Secret);
+    Announce(QStringLiteral("Copied"));
 }
 
 void Secure::CommandClearAll_Click() {
     m_text1->setText(QString());
     m_text2->setText(QString());
     SetReport(m_richTextReport, QString());
+    Announce(QStringLiteral("Cleared"));
+}
+
+QWidget* Secure::FocusAfterDisabling(QWidget* /*disabled*/) {
+    return m_text1;
 }
 
 void Secure::Command7_Click() {
