@@ -11,6 +11,7 @@
 #include "shell/textslot.h"
 #include "shell/twips.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +253,17 @@ Secure::Secure()
     });
     m_optionBoth->setChecked(true);
     MoveWithArrowKeys(m_options);
+
+    // A screen reader may read a caret move in the password box only once
+    // "&Clear all text" has given the box the focus, take it for the focus
+    // arriving and then say nothing of the box (Orca does). The caret goes to
+    // the start whenever the focus moves on from the box within the window,
+    // so that clearing the box later moves no caret. A message box taking
+    // the focus leaves the caret where it is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == m_text1 && now != nullptr && now->window() == this)
+            m_text1->setCursorPosition(0);
+    });
 }
 
 void Secure::SetDrawOperation(DrawOperation draw) {
