@@ -117,6 +117,9 @@ key 1.5 Tab Tab Tab Tab Tab Tab Tab Tab
 key 3 Return
 mark "Secure: Space again"
 key 3 space
+mark "Secure: Orca's read status bar (Insert+keypad Enter, twice)"
+DISPLAY="$display" xdotool key --delay 60 Insert+KP_Enter Insert+KP_Enter
+sleep 3
 mark "Secure: Alt+E"
 key 2 alt+e
 
