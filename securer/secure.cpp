@@ -11,8 +11,8 @@
 #include "shell/textslot.h"
 #include "shell/twips.h"
 
-#include <QApplication>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +153,26 @@ private:
     mutable CoreTextCache m_cache;
 };
 
+// Moves a text box's caret to the start whenever the focus moves on from it
+// to another control of its window, so that emptying the box later moves no
+// caret. A message box or another window taking the focus leaves the caret
+// where it is, for the user's return.
+class CaretHomeOnLeaving final : public QObject {
+public:
+    explicit CaretHomeOnLeaving(QLineEdit* box) : QObject(box) { box->installEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(CaretHomeOnLeaving)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                static_cast<QLineEdit*>(watched)->setCursorPosition(0);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 Secure::Secure()
@@ -256,14 +276,8 @@ Secure::Secure()
 
     // A screen reader may read a caret move in the password box only once
     // "&Clear all text" has given the box the focus, take it for the focus
-    // arriving and then say nothing of the box (Orca does). The caret goes to
-    // the start whenever the focus moves on from the box within the window,
-    // so that clearing the box later moves no caret. A message box taking
-    // the focus leaves the caret where it is.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old == m_text1 && now != nullptr && now->window() == this)
-            m_text1->setCursorPosition(0);
-    });
+    // arriving and then say nothing of the box (Orca does).
+    new CaretHomeOnLeaving(m_text1);
 }
 
 void Secure::SetDrawOperation(DrawOperation draw) {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <algorithm>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -74,6 +75,11 @@ public:
             if (heard.type == QAccessible::Focus)
                 focused.push_back(heard.object.data());
         return focused;
+    }
+    bool Raised(QAccessible::Event type, const QObject* object) const {
+        return std::any_of(Events().begin(), Events().end(), [&](const Heard& heard) {
+            return heard.type == type && heard.object == object;
+        });
     }
     bool WasFocused(const QObject* object) const {
         const std::vector<QObject*> focused = Focused();
@@ -259,6 +265,9 @@ private Q_SLOTS:
         QVERIFY(password->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), password);
         QVERIFY(!listener.WasFocused(Control<QPushButton>(window, "Command3")));
+        // Orca would take a caret move in the box, read once the box has the
+        // focus, for the focus arriving there, and then not name the box.
+        QVERIFY(!listener.Raised(QAccessible::TextCaretMoved, password));
         QCOMPARE(listener.Announcements(), QStringList{QStringLiteral("Cleared")});
         QVERIFY(listener.FocusBeforeAnnouncement());
 
