@@ -147,6 +147,9 @@ Generate::Generate()
             .AccessibleDescription("Characters generated"),
     });
     NameCounter();
+    // The count box tells a screen reader the counts it takes.
+    m_textCount->setAccessibleDescription(
+        QStringLiteral("%1 to %2").arg(kLowestCount).arg(kHighestCount));
     // The credit's caption is indented with spaces.
     m_labelCredit->setAccessibleName(m_labelCredit->text().trimmed());
 }
@@ -261,18 +264,31 @@ void Generate::CommandGenerate_Click() {
     Present(true);
     m_running = false;
     m_commandGenerate->setEnabled(true);
+    // How many characters, never which.
+    const auto made = m_outputText.size();
+    Announce(made == 1 ? QStringLiteral("1 character generated")
+                       : QStringLiteral("%1 characters generated").arg(made));
 }
 
 void Generate::CommandClearText_Click() {
     SetOutputText(QString());
+    Announce(QStringLiteral("Cleared"));
 }
 
 void Generate::CommandCopyOutput_Click() {
     CopyToClipboard(m_outputText, ClipboardText::Secret);
+    Announce(QStringLiteral("Copied"));
 }
 
 void Generate::CommandCopyCount_Click() {
     CopyToClipboard(m_textCount->text(), ClipboardText::Plain);
+    Announce(QStringLiteral("Copied"));
+}
+
+QWidget* Generate::FocusAfterDisabling(QWidget* /*disabled*/) {
+    if (m_commandGenerate->isEnabled())
+        return m_commandGenerate;
+    return m_textCount;
 }
 
 void Generate::CommandAbout_Click() {

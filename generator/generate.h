@@ -68,6 +68,12 @@ Q_SIGNALS:
     // TextOutput_Change has run to its end.
     void outputChanged();
 
+protected:
+    // After "Clear &Text": "&Generate Password", the next step, which makes
+    // a new password where the old one was; while the count box is empty,
+    // the count box.
+    QWidget* FocusAfterDisabling(QWidget* disabled) override;
+
 private:
     // Names the counter button for assistive technology: what it counts and the count.
     void NameCounter();

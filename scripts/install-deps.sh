@@ -13,10 +13,12 @@ run_packages=(
     fonts-liberation
     qt6-wayland
 )
-# Testing: GoogleTest, the launcher and metadata validators, and what builds
-# and checks the Debian package.
+# Testing: GoogleTest, Qt's platform interface (the keyboard and screen
+# reader test switches accessibility on through it), the launcher and
+# metadata validators, and what builds and checks the Debian package.
 test_packages=(
     libgtest-dev
+    qt6-base-private-dev
     desktop-file-utils appstream
     dpkg-dev file lintian
 )

@@ -12,6 +12,7 @@
 #include "shell/twips.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +153,26 @@ private:
     mutable CoreTextCache m_cache;
 };
 
+// Moves a text box's caret to the start whenever the focus moves on from it
+// to another control of its window, so that emptying the box later moves no
+// caret. A message box or another window taking the focus leaves the caret
+// where it is, for the user's return.
+class CaretHomeOnLeaving final : public QObject {
+public:
+    explicit CaretHomeOnLeaving(QLineEdit* box) : QObject(box) { box->installEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(CaretHomeOnLeaving)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                static_cast<QLineEdit*>(watched)->setCursorPosition(0);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 Secure::Secure()
@@ -237,6 +258,8 @@ Secure::Secure()
             .Buddy("Text1"),
     });
     m_richTextReport->setWordWrapMode(ReportWrapMode(QString()));
+    // The explanation at the top describes the window to a screen reader.
+    setAccessibleDescription(m_label3->text());
 
     // The options form one group that Tab enters at the selected button and
     // the arrow keys move through.
@@ -249,6 +272,12 @@ Secure::Secure()
             FollowSelectedOption();
     });
     m_optionBoth->setChecked(true);
+    MoveWithArrowKeys(m_options);
+
+    // A screen reader may read a caret move in the password box only once
+    // "&Clear all text" has given the box the focus, take it for the focus
+    // arriving and then say nothing of the box (Orca does).
+    new CaretHomeOnLeaving(m_text1);
 }
 
 void Secure::SetDrawOperation(DrawOperation draw) {
@@ -306,6 +335,9 @@ std::string Secure::ReportText() const {
 void Secure::Command1_Click() {
     Command8_Click();
     Command9_Click();
+    // After a No at the run's question the suggestion stays empty.
+    Announce(m_text2->text().isEmpty() ? QStringLiteral("Password not secured")
+                                       : QStringLiteral("Password secured"));
 }
 
 void Secure::Command2_Click() {
@@ -318,20 +350,28 @@ void Secure::Command3_Click() {
 
 void Secure::Command4_Click() {
     CopyToClipboard(m_text1->text(), ClipboardText::Secret);
+    Announce(QStringLiteral("Copied"));
 }
 
 void Secure::Command5_Click() {
     CopyToClipboard(m_text2->text(), ClipboardText::Secret);
+    Announce(QStringLiteral("Copied"));
 }
 
 void Secure::CommandCopyReport_Click() {
     CopyToClipboard(ReportPlainText(), ClipboardText::Secret);
+    Announce(QStringLiteral("Copied"));
 }
 
 void Secure::CommandClearAll_Click() {
     m_text1->setText(QString());
     m_text2->setText(QString());
     SetReport(m_richTextReport, QString());
+    Announce(QStringLiteral("Cleared"));
+}
+
+QWidget* Secure::FocusAfterDisabling(QWidget* /*disabled*/) {
+    return m_text1;
 }
 
 void Secure::Command7_Click() {

@@ -56,6 +56,11 @@ public:
     // The same in the core's form.
     std::string ReportText() const;
 
+protected:
+    // The password box, where every use of the window starts: after "&Clear
+    // all text" above all, and after a run that left a disabled "&Copy".
+    QWidget* FocusAfterDisabling(QWidget* disabled) override;
+
 private:
     // A button that acts on a box is enabled exactly while that box holds
     // text (a text of spaces counts), set both ways from the contents as they

@@ -5,6 +5,8 @@
 #include "shell/clipboard.h"
 #include "shell/look.h"
 
+#include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -42,10 +44,82 @@ void Place(QWidget* control, const ControlDesign& design) {
         control->setAccessibleDescription(Text(design.accessibleDescription));
 }
 
+// A command button that Enter presses too. The toolkit's buttons take Enter
+// only as a dialog's default button, which no button here is.
+class CommandButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    Q_DISABLE_COPY_MOVE(CommandButton)
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat())
+            click();
+    }
+};
+
+// The arrow keys of an option group (see MoveWithArrowKeys).
+class ArrowKeys final : public QObject {
+public:
+    explicit ArrowKeys(QButtonGroup* group) : QObject(group), m_group(group) {}
+    Q_DISABLE_COPY_MOVE(ArrowKeys)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* from = qobject_cast<QAbstractButton*>(watched);
+        if (from == nullptr || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const int step = Step(key->key(), from->layoutDirection());
+        if (step == 0)
+            return false;
+        const QList<QAbstractButton*> buttons = m_group->buttons();
+        const auto count = buttons.size();
+        const auto at = buttons.indexOf(from);
+        for (qsizetype i = 1; at >= 0 && i < count; ++i) {
+            QAbstractButton* to = buttons.at(((at + step * i) % count + count) % count);
+            if (to->isEnabled() && to->isVisibleTo(from->window())) {
+                // Selected first, so that the focus arrives on a selected option.
+                to->click();
+                to->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    static int Step(int key, Qt::LayoutDirection direction) {
+        const int forward = direction == Qt::RightToLeft ? -1 : 1;
+        switch (key) {
+        case Qt::Key_Up:
+            return -1;
+        case Qt::Key_Down:
+            return 1;
+        case Qt::Key_Left:
+            return -forward;
+        case Qt::Key_Right:
+            return forward;
+        default:
+            return 0;
+        }
+    }
+
+    QButtonGroup* m_group;
+};
+
 } // namespace
 
 void MakeControl(QWidget* window, const ControlDesign& design, QPushButton*& control) {
-    control = new QPushButton(Text(design.caption), window);
+    control = new CommandButton(Text(design.caption), window);
     control->setAutoDefault(false);
     Place(control, design);
 }
@@ -143,6 +217,12 @@ void SetTabOrder(const std::vector<QWidget*>& controls) {
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
+
+void MoveWithArrowKeys(QButtonGroup* group) {
+    auto* keys = new ArrowKeys(group);
+    for (QAbstractButton* button : group->buttons())
+        button->installEventFilter(keys);
 }
 
 } // namespace vaskerel

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -118,7 +119,9 @@ template <typename Window> struct ControlRow {
 // palette and accessible texts, and stores it in `control`.
 
 // A command button; the character after "&" in its caption is its access
-// key. No button is the window's default (Enter) button.
+// key. No button is the window's default (Enter) button, but Enter and the
+// keypad's Enter press the focused button as Space does; a held key presses
+// it once.
 void MakeControl(QWidget* window, const ControlDesign& design, QPushButton*& control);
 
 // A single-line text box holding the caption as its text, without a length
@@ -150,5 +153,11 @@ void LinkControls(const std::vector<std::pair<const ControlDesign*, QWidget*>>& 
 
 // Sets the Tab order to the order of the list.
 void SetTabOrder(const std::vector<QWidget*>& controls);
+
+// The arrow keys move the focus through the group's buttons in the order they
+// were added and select the button they reach, as option groups do on every
+// desktop: Up and Left go back, Down and Right on (Left and Right swap in a
+// right-to-left layout), wrapping at either end and skipping disabled buttons.
+void MoveWithArrowKeys(QButtonGroup* group);
 
 } // namespace vaskerel

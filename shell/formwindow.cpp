@@ -56,7 +56,31 @@ private:
     }
 };
 
+// A widget that shows nothing and is there for assistive technology alone,
+// in the role it is made with: the window's status line, and the notice in
+// it that carries what the window says (FormWindow::Announce). Orca speaks a
+// notice by its name alone when it is shown inside a status line, and the
+// status line keeps the last one for the screen reader's "read status bar".
+class SpokenOnly final : public QWidget {
+public:
+    SpokenOnly(QWidget* parent, QAccessible::Role role) : QWidget(parent), m_role(role) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // One pixel in the corner, painting nothing: an empty widget would
+        // not count as showing.
+        setGeometry(0, 0, 1, 1);
+    }
+    Q_DISABLE_COPY_MOVE(SpokenOnly)
+
+    QAccessible::Role Role() const { return m_role; }
+
+private:
+    QAccessible::Role m_role;
+};
+
 QAccessibleInterface* AccessibleFormWindow(const QString& /*className*/, QObject* object) {
+    if (auto* spoken = dynamic_cast<SpokenOnly*>(object))
+        return new QAccessibleWidget(spoken, spoken->Role());
     auto* window = qobject_cast<FormWindow*>(object);
     if (window == nullptr || !window->isWindow())
         return nullptr;
@@ -81,6 +105,12 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
     // controls get the style when the window is polished (see event()).
     ApplyLook(this, WindowPalette(background));
     setAutoFillBackground(false); // the backdrop covers the whole client area
+
+    m_statusLine = new SpokenOnly(this, QAccessible::StatusBar);
+    m_statusLine->setObjectName(QStringLiteral("StatusLine"));
+    m_notice = new SpokenOnly(m_statusLine, QAccessible::Notification);
+    m_notice->setObjectName(QStringLiteral("StatusNotice"));
+    m_notice->hide(); // shown with the window's first announcement
 }
 
 FormWindow::~FormWindow() = default;
@@ -89,8 +119,12 @@ class FormWindow::BusyScope {
 public:
     explicit BusyScope(FormWindow& window) : m_window(window) { ++m_window.m_busy; }
     ~BusyScope() {
-        if (--m_window.m_busy == 0 && m_window.m_releasePending)
+        if (--m_window.m_busy > 0)
+            return;
+        if (m_window.m_releasePending)
             m_window.deleteLater();
+        else
+            m_window.EndAction();
     }
     Q_DISABLE_COPY_MOVE(BusyScope)
 
@@ -163,14 +197,70 @@ void FormWindow::CentreOnScreen() {
     move(area.x() + TwipsToPixels(position.left), area.y() + TwipsToPixels(position.top));
 }
 
-void FormWindow::FocusFirstControl() {
+QWidget* FormWindow::FirstFocusableControl() const {
     for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
         if (w->window() == this && w->isEnabled() && w->isVisibleTo(this) &&
-            (w->focusPolicy() & Qt::TabFocus) && w->geometry().intersects(rect())) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+            (w->focusPolicy() & Qt::TabFocus) && w->geometry().intersects(rect()))
+            return w;
     }
+    return nullptr;
+}
+
+void FormWindow::FocusFirstControl() {
+    if (QWidget* first = FirstFocusableControl())
+        first->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* FormWindow::FocusAfterDisabling(QWidget* /*disabled*/) {
+    return FirstFocusableControl();
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    if (focused == nullptr || focused->isEnabled())
+        return QWidget::focusNextPrevChild(next); // Tab and Backtab
+    // The focused control has just been disabled.
+    if (m_busy > 0) {
+        // Nowhere until the action ends: returning false clears the focus.
+        m_focusLeft = focused;
+        return false;
+    }
+    QWidget* target = FocusAfterDisabling(focused);
+    if (target == nullptr || !target->isEnabled())
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void FormWindow::EndAction() {
+    if (QWidget* left = m_focusLeft.data()) {
+        m_focusLeft.clear();
+        QWidget* target = left->isEnabled() ? left : FocusAfterDisabling(left);
+        if (target != nullptr && target->isEnabled())
+            target->setFocus(Qt::OtherFocusReason);
+    }
+    if (!m_pendingAnnouncement.isEmpty())
+        SayAnnouncement();
+}
+
+void FormWindow::Announce(const QString& message) {
+    m_pendingAnnouncement = message;
+    if (m_busy == 0)
+        SayAnnouncement();
+}
+
+void FormWindow::SayAnnouncement() {
+    m_lastAnnouncement = m_pendingAnnouncement;
+    m_pendingAnnouncement.clear();
+    // Showing the notice again is what a screen reader hears, even for the
+    // same words twice in a row.
+    m_notice->hide();
+    m_notice->setAccessibleName(m_lastAnnouncement);
+    m_notice->show();
+}
+
+QString FormWindow::LastAnnouncement() const {
+    return m_lastAnnouncement;
 }
 
 void FormWindow::Form_Paint() {
@@ -178,8 +268,11 @@ void FormWindow::Form_Paint() {
 }
 
 bool FormWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Polish)
+    if (event->type() == QEvent::Polish) {
         StyleControls(this); // the controls are all built by now
+        // Last among the window's children, as a status line is read last.
+        m_statusLine->raise();
+    }
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,10 @@ public:
     // Gives the focus to the first enabled control in the tab order.
     void FocusFirstControl();
 
+    // What the window last said to assistive technology (see Announce);
+    // empty until it says something.
+    QString LastAnnouncement() const;
+
     // Replaces the real message box, e.g. with a test's scripted answers.
     void SetMessageBox(MessageBoxOperation messageBox);
 
@@ -74,6 +79,17 @@ protected:
 
     MessageBoxAnswer MessageBox(const std::string& prompt, MessageBoxButtons buttons,
                                 const std::string& title);
+
+    // Tells assistive technology briefly what an action did ("Copied"),
+    // without showing anything: a screen reader speaks it once the action
+    // has ended and the focus is where it stays. Never give it a secret.
+    void Announce(const QString& message);
+
+    // Where the focus goes when an action has disabled the control that had
+    // it and the control is still disabled when the action ends: where the
+    // user's next step starts, never a control that leaves the window. The
+    // first enabled control of the tab order unless a window knows better.
+    virtual QWidget* FocusAfterDisabling(QWidget* disabled);
 
     // Connects a button's click to a handler of this window. Every button of
     // every window is connected this way: a click that arrives while one of
@@ -117,6 +133,12 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The toolkit moves the focus on to the next control in the tab order
+    // when the focused control is disabled; that may be a box whose whole
+    // text a screen reader then reads, or a button that leaves the window.
+    // During an action the focus waits instead, and goes back to the control
+    // when the action has enabled it again (see FocusAfterDisabling).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     template <typename Window> void ConnectHandler(QPushButton* button, void (Window::*handler)()) {
@@ -139,6 +161,22 @@ private:
 
     // Marks a handler or message box of the window as running while it lives.
     class BusyScope;
+
+    // The first enabled control of the tab order inside the client area.
+    QWidget* FirstFocusableControl() const;
+    // Once the outermost handler has returned: the focus back where the
+    // user was, then what the action had to say.
+    void EndAction();
+    void SayAnnouncement();
+
+    // A status line for assistive technology with its one notice; neither
+    // takes the focus, the mouse or a pixel of its own.
+    QWidget* m_statusLine = nullptr;
+    QWidget* m_notice = nullptr;
+    QString m_pendingAnnouncement;
+    QString m_lastAnnouncement;
+    // The control that an action disabled while it had the focus.
+    QPointer<QWidget> m_focusLeft;
 
     MessageBoxOperation m_messageBox;
     int m_messageBoxesOpen = 0;
