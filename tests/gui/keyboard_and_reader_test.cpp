@@ -6,7 +6,7 @@
 // windows say after an action. Everything a screen reader would hear is
 // taken from the accessibility events the windows raise.
 
-#include "app/shell.h"
+#include "app/suite.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "support/controls.h"
@@ -251,10 +251,10 @@ private Q_SLOTS:
     void clearAllGoesToThePasswordBox() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        Shell shell;
-        shell.Start();
-        shell.SwitchTo(WindowId::Secure);
-        auto* window = shell.CurrentWindow();
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Secure);
+        auto* window = suite.CurrentWindow();
         Activate(window);
         auto* password = Control<QLineEdit>(window, "Text1");
         QTest::keyClicks(password, QStringLiteral("abc"));
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(listener.FocusBeforeAnnouncement());
 
         Press(Qt::Key_Space);
-        QCOMPARE(shell.CurrentWindow(), window);
+        QCOMPARE(suite.CurrentWindow(), window);
         QCOMPARE(password->text(), QStringLiteral(" "));
     }
 
