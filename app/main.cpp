@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "shell/formwindow.h"
+#include "shell/look.h"
 #include "shell/version.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     vaskerel::DisplayGuard displayGuard;
     QApplication application(argc, argv);
     displayGuard.Release();
+    vaskerel::UseSuiteStyle();
     QApplication::setApplicationName(QStringLiteral("Vaskerel"));
     QApplication::setApplicationVersion(QString::fromLatin1(vaskerel::kPackageVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(vaskerel::kDesktopId));

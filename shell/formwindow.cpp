@@ -77,8 +77,7 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
     setWindowTitle(caption);
     setWindowIcon(SuiteIcon());
     setFixedSize(TwipsSize(clientTwips.width(), clientTwips.height()));
-    // The design's colours, font and style, whatever the desktop's; the
-    // controls get the style when the window is polished (see event()).
+    // The design's colours and font, whatever the desktop's.
     ApplyLook(this, WindowPalette(background));
     setAutoFillBackground(false); // the backdrop covers the whole client area
 }
@@ -178,8 +177,6 @@ void FormWindow::Form_Paint() {
 }
 
 bool FormWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Polish)
-        StyleControls(this); // the controls are all built by now
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

@@ -12,6 +12,7 @@
 #include "support/controls.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -422,5 +423,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::ShellTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::ShellTest)
 #include "shell_test.moc"
