@@ -84,6 +84,20 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
 
 FormWindow::~FormWindow() = default;
 
+// Counts a message box as open for as long as it is, however its call ends
+// (an exception thrown by a scripted box included).
+class FormWindow::MessageBoxScope {
+public:
+    explicit MessageBoxScope(FormWindow& window) : m_window(window) {
+        ++m_window.m_messageBoxesOpen;
+    }
+    ~MessageBoxScope() { --m_window.m_messageBoxesOpen; }
+    Q_DISABLE_COPY_MOVE(MessageBoxScope)
+
+private:
+    FormWindow& m_window;
+};
+
 class FormWindow::BusyScope {
 public:
     explicit BusyScope(FormWindow& window) : m_window(window) { ++m_window.m_busy; }
@@ -141,11 +155,9 @@ void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
 MessageBoxAnswer FormWindow::MessageBox(const std::string& prompt, MessageBoxButtons buttons,
                                         const std::string& title) {
     BusyScope busy(*this);
-    ++m_messageBoxesOpen;
-    const MessageBoxAnswer answer = m_messageBox ? m_messageBox(prompt, buttons, title)
-                                                 : ShowMessageBox(this, prompt, buttons, title);
-    --m_messageBoxesOpen;
-    return answer;
+    const MessageBoxScope open(*this);
+    return m_messageBox ? m_messageBox(prompt, buttons, title)
+                        : ShowMessageBox(this, prompt, buttons, title);
 }
 
 void FormWindow::CentreOnScreen() {

@@ -139,6 +139,8 @@ private:
 
     // Marks a handler or message box of the window as running while it lives.
     class BusyScope;
+    // Counts a message box of the window as open while it lives.
+    class MessageBoxScope;
 
     MessageBoxOperation m_messageBox;
     int m_messageBoxesOpen = 0;
