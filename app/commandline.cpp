@@ -4,6 +4,8 @@
 
 #include "seams/version.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace vaskerel {
@@ -12,6 +14,21 @@ namespace {
 
 bool IsSet(const char* value) {
     return value != nullptr && *value != '\0';
+}
+
+// The exit status once the help or version has been written: 0, or 1 with a
+// line on err when out did not take it all (a full disk, a closed pipe), as
+// every command-line tool reports a failed write. errno, cleared before the
+// write, names the cause when the write set it.
+int Written(std::ostream& out, std::ostream& err) {
+    if (out)
+        return 0;
+    const int error = errno;
+    err << kPackageName << ": cannot write standard output";
+    if (error != 0)
+        err << ": " << std::strerror(error);
+    err << '\n' << std::flush;
+    return 1;
 }
 
 } // namespace
@@ -62,15 +79,16 @@ std::string UsageText() {
 
 std::optional<int> FinishCommandLine(const CommandLine& command, std::ostream& out,
                                      std::ostream& err) {
+    errno = 0; // see Written()
     switch (command.action) {
     case CommandAction::RunSuite:
         return std::nullopt;
     case CommandAction::PrintHelp:
         out << UsageText() << std::flush;
-        return 0;
+        return Written(out, err);
     case CommandAction::PrintVersion:
         out << kPackageName << ' ' << kPackageVersion << '\n' << std::flush;
-        return 0;
+        return Written(out, err);
     case CommandAction::Refuse:
         break;
     }

@@ -26,7 +26,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Carries out a command line that does not run the suite: prints to out or err
-// and returns the exit status (0 after help or version, 2 for a refusal).
+// and returns the exit status (0 after help or version, 1 when out could not
+// take them, 2 for a refusal).
 // Returns nothing for RunSuite.
 std::optional<int> FinishCommandLine(const CommandLine& command, std::ostream& out,
                                      std::ostream& err);

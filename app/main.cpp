@@ -6,6 +6,7 @@
 #include "app/suite.h"
 #include "seams/version.h"
 #include "shell/formwindow.h"
+#include "shell/look.h"
 
 #include <QApplication>
 #include <iostream>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     vaskerel::DisplayGuard displayGuard;
     QApplication application(argc, argv);
     displayGuard.Release();
+    vaskerel::UseSuiteStyle();
     QApplication::setApplicationName(QStringLiteral("Vaskerel"));
     QApplication::setApplicationVersion(QString::fromLatin1(vaskerel::kPackageVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(vaskerel::kDesktopId));

@@ -6,8 +6,11 @@
 #include "seams/version.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QMessageLogContext>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +33,21 @@ std::string Line(const QMessageLogContext& context, const QString& message) {
     return line;
 }
 
+// Whether Qt's Wayland platform is installed where the toolkit looks for
+// platforms: the folders of QT_PLUGIN_PATH and Qt's own plugin folder.
+bool WaylandPlatformInstalled() {
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator());
+    folders.append(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        if (!platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
         g_heldMessages.push_back(Line(context, message));
@@ -40,8 +58,10 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     const std::string reason =
         g_heldMessages.empty() ? Line(context, message) : g_heldMessages.front();
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    // Qt's Wayland platform comes in a package of its own.
-    const char* hint = platform == "wayland" ? " (is qt6-wayland installed?)" : "";
+    // Qt's Wayland platform comes in a package of its own; when it is there,
+    // the reason above (no compositor, say) stands alone.
+    const char* hint =
+        platform == "wayland" && !WaylandPlatformInstalled() ? " (is qt6-wayland installed?)" : "";
     std::fprintf(stderr, "%s: cannot show its windows on the display (platform %s): %s%s\n",
                  kPackageName, platform.isEmpty() ? "default" : platform.constData(),
                  reason.c_str(), hint);

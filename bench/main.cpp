@@ -4,6 +4,7 @@
 #include "bench/generator_bench.h"
 #include "bench/securer_bench.h"
 #include "bench/switching_bench.h"
+#include "shell/look.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    vaskerel::UseSuiteStyle();
 
     vaskerel::RunGeneratorBenchmark();
     std::printf("\n");

@@ -254,7 +254,7 @@ void Generate::CommandGenerate_Click() {
     const double count = NumericValue(CountTextOf(m_textCount));
     // The bar's maximum must stay above its minimum of 0; a count of 0 or
     // below makes no step, so the bar keeps its maximum and stays at 0.
-    const auto maximum = static_cast<float>(count);
+    const float maximum = ClampedSingle(count); // the box takes "9e99"
     if (maximum > 0.0f)
         m_progressMaximum = maximum;
 

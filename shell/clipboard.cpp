@@ -119,10 +119,10 @@ void MarkCopiesSecret(QLineEdit* box) {
 }
 
 QMimeData* SecretTextEdit::createMimeDataFromSelection() const {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    if (data != nullptr)
-        AddSecretHint(data);
-    return data;
+    QMimeData* mime = QTextEdit::createMimeDataFromSelection();
+    if (mime != nullptr)
+        AddSecretHint(mime);
+    return mime;
 }
 
 void SecretTextEdit::keyPressEvent(QKeyEvent* event) {

@@ -124,6 +124,13 @@ std::int32_t RoundHalfEvenToInt32(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
+float ClampedSingle(double value) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (std::isinf(value))
+        return static_cast<float>(value);
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
+}
+
 std::string DecimalText(std::int32_t value) {
     return std::to_string(value);
 }

@@ -22,6 +22,11 @@ double NumericValue(std::string_view text);
 // the range of a 32-bit whole number (NaN gives 0).
 std::int32_t RoundHalfEvenToInt32(double value);
 
+// The nearest float, a value beyond the range of a float clamped to its
+// largest value of that sign first (converting it as it is would be
+// undefined); infinities and NaN stay what they are.
+float ClampedSingle(double value);
+
 // A whole number as decimal digits, with a minus sign only when negative.
 std::string DecimalText(std::int32_t value);
 

@@ -101,8 +101,7 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
     setWindowTitle(caption);
     setWindowIcon(SuiteIcon());
     setFixedSize(TwipsSize(clientTwips.width(), clientTwips.height()));
-    // The design's colours, font and style, whatever the desktop's; the
-    // controls get the style when the window is polished (see event()).
+    // The design's colours and font, whatever the desktop's.
     ApplyLook(this, WindowPalette(background));
     setAutoFillBackground(false); // the backdrop covers the whole client area
 
@@ -114,6 +113,20 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
 }
 
 FormWindow::~FormWindow() = default;
+
+// Counts a message box as open for as long as it is, however its call ends
+// (an exception thrown by a scripted box included).
+class FormWindow::MessageBoxScope {
+public:
+    explicit MessageBoxScope(FormWindow& window) : m_window(window) {
+        ++m_window.m_messageBoxesOpen;
+    }
+    ~MessageBoxScope() { --m_window.m_messageBoxesOpen; }
+    Q_DISABLE_COPY_MOVE(MessageBoxScope)
+
+private:
+    FormWindow& m_window;
+};
 
 class FormWindow::BusyScope {
 public:
@@ -176,11 +189,9 @@ void FormWindow::SetMessageBox(MessageBoxOperation messageBox) {
 MessageBoxAnswer FormWindow::MessageBox(const std::string& prompt, MessageBoxButtons buttons,
                                         const std::string& title) {
     BusyScope busy(*this);
-    ++m_messageBoxesOpen;
-    const MessageBoxAnswer answer = m_messageBox ? m_messageBox(prompt, buttons, title)
-                                                 : ShowMessageBox(this, prompt, buttons, title);
-    --m_messageBoxesOpen;
-    return answer;
+    const MessageBoxScope open(*this);
+    return m_messageBox ? m_messageBox(prompt, buttons, title)
+                        : ShowMessageBox(this, prompt, buttons, title);
 }
 
 void FormWindow::CentreOnScreen() {
@@ -269,7 +280,6 @@ void FormWindow::Form_Paint() {
 
 bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::Polish) {
-        StyleControls(this); // the controls are all built by now
         // Last among the window's children, as a status line is read last.
         m_statusLine->raise();
     }

@@ -161,6 +161,8 @@ private:
 
     // Marks a handler or message box of the window as running while it lives.
     class BusyScope;
+    // Counts a message box of the window as open while it lives.
+    class MessageBoxScope;
 
     // The first enabled control of the tab order inside the client area.
     QWidget* FirstFocusableControl() const;

@@ -4,6 +4,7 @@
 
 #include "shell/fonts.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,15 +65,59 @@ QPalette Base() {
     return palette;
 }
 
+// Calls draw with a copy of the option that carries this palette, when the
+// option is of one of these types (and of its version: a longer private
+// option of the same type would be cut short by the copy). Any other option
+// is drawn as it is.
+template <typename Option, typename Draw>
+bool DrawCopyAs(const QStyleOption& option, const QPalette& palette, const Draw& draw) {
+    if (option.type != Option::Type || option.version != Option::Version)
+        return false;
+    Option copy(static_cast<const Option&>(option));
+    copy.palette = palette;
+    draw(&copy);
+    return true;
+}
+
+template <typename Draw>
+void DrawWithPalette(const QStyleOption& option, const QPalette& palette, const Draw& draw) {
+    const bool copied = DrawCopyAs<QStyleOption>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionFocusRect>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionFrame>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionTabWidgetFrame>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionTabBarBase>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionHeader>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionHeaderV2>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionButton>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionTab>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionToolBar>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionProgressBar>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionMenuItem>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionDockWidget>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionViewItem>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionToolBox>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionRubberBand>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionComplex>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionSlider>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionSpinBox>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionToolButton>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionComboBox>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionTitleBar>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionGroupBox>(option, palette, draw) ||
+                        DrawCopyAs<QStyleOptionSizeGrip>(option, palette, draw);
+    if (!copied)
+        draw(&option);
+}
+
 // Fusion, drawing every control with one of a few shared palettes.
 //
 // Fusion keeps the pictures of button faces, slider grooves and the like in
 // the pixmap cache under the palette's cache key, and every widget holds its
 // own copy of its palette with a key of its own. Rebuilt windows therefore
-// added cache entries without end. Before drawing, the option's palette is
-// replaced by the shared palette of equal colours, so the entries are keyed
-// by the few palettes the suite uses. The option belongs to the caller's
-// paint code and the colours do not change.
+// added cache entries without end. Each control is therefore drawn from a
+// copy of its option that carries the shared palette of equal colours, so
+// the entries are keyed by the few palettes the suite uses. The caller's
+// option stays as it was.
 class SharedPaletteStyle final : public QProxyStyle {
 public:
     SharedPaletteStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
@@ -80,18 +126,24 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        Share(option);
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        Draw(option, [&](const QStyleOption* shared) {
+            QProxyStyle::drawPrimitive(element, shared, painter, widget);
+        });
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-        Share(option);
-        QProxyStyle::drawControl(element, option, painter, widget);
+        Draw(option, [&](const QStyleOption* shared) {
+            QProxyStyle::drawControl(element, shared, painter, widget);
+        });
     }
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
-        Share(option);
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // The copy is of the option's own type, which derives from
+        // QStyleOptionComplex as the option does.
+        Draw(option, [&](const QStyleOption* shared) {
+            QProxyStyle::drawComplexControl(
+                control, static_cast<const QStyleOptionComplex*>(shared), painter, widget);
+        });
     }
 
     // The message boxes' buttons as on the desktop the suite was designed
@@ -109,26 +161,36 @@ public:
     }
 
 private:
-    void Share(const QStyleOption* option) const {
-        if (option == nullptr)
-            return;
-        QPalette& palette = const_cast<QStyleOption*>(option)->palette;
-        // Equal colours, but the state the control is drawn in (enabled,
-        // disabled, inactive) is the option's own.
-        const QPalette::ColorGroup group = palette.currentColorGroup();
+    template <typename DrawShared>
+    void Draw(const QStyleOption* option, const DrawShared& draw) const {
+        const std::optional<QPalette> shared =
+            option != nullptr ? Shared(option->palette) : std::nullopt;
+        if (shared)
+            DrawWithPalette(*option, *shared, draw);
+        else
+            draw(option);
+    }
+
+    // The shared palette of equal colours to draw with instead of this one;
+    // nothing when this one is shared already, or is the first of its
+    // colours and becomes shared itself.
+    std::optional<QPalette> Shared(const QPalette& palette) const {
         for (const QPalette& shared : m_shared) {
             if (palette.isCopyOf(shared))
-                return;
+                return std::nullopt;
             if (palette == shared) {
-                palette = shared;
-                palette.setCurrentColorGroup(group);
-                return;
+                // Equal colours, but the state the control is drawn in
+                // (enabled, disabled, inactive) is the option's own.
+                QPalette copy = shared;
+                copy.setCurrentColorGroup(palette.currentColorGroup());
+                return copy;
             }
         }
         // The suite uses a handful of palettes; a bound keeps a surprise
         // (a desktop palette change while running) from growing the list.
         if (m_shared.size() < kMostPalettes)
             m_shared.push_back(palette);
+        return std::nullopt;
     }
 
     static constexpr std::size_t kMostPalettes = 64;
@@ -147,9 +209,8 @@ PartialPalette(std::initializer_list<std::pair<QPalette::ColorRole, QColor>> col
 
 } // namespace
 
-QStyle* SuiteStyle() {
-    static QStyle* const style = new SharedPaletteStyle;
-    return style;
+void UseSuiteStyle() {
+    QApplication::setStyle(new SharedPaletteStyle); // the application owns it
 }
 
 const QPalette& WindowPalette(const QColor& background) {
@@ -193,18 +254,8 @@ const QFont& DefaultFont() {
 }
 
 void ApplyLook(QWidget* topLevel, const QPalette& palette) {
-    topLevel->setStyle(SuiteStyle());
     topLevel->setPalette(palette);
     topLevel->setFont(DefaultFont());
-    StyleControls(topLevel);
-}
-
-void StyleControls(QWidget* topLevel) {
-    const QList<QWidget*> controls = topLevel->findChildren<QWidget*>();
-    for (QWidget* control : controls) {
-        if (!control->isWindow())
-            control->setStyle(SuiteStyle());
-    }
 }
 
 } // namespace vaskerel

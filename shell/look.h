@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QPalette>
 
-class QStyle;
 class QWidget;
 
 namespace vaskerel {
@@ -16,9 +15,12 @@ namespace vaskerel {
 // theme, palette and font nor the number of windows opened so far change
 // how a window looks or what it costs.
 
-// The style every window, control and message box is drawn with: Fusion,
-// whatever the desktop's theme names. Owned by the suite; never deleted.
-QStyle* SuiteStyle();
+// Makes the suite's style the application's, so that every window, control,
+// message box and menu is drawn with it: Fusion, whatever the desktop's
+// theme names. Called once by every program that shows the windows, after
+// the QApplication is made and before the first window; the application
+// owns the style.
+void UseSuiteStyle();
 
 // The palette a window with this background colour starts from: every role
 // of every colour group is set, so nothing comes from the desktop.
@@ -38,12 +40,8 @@ const QPalette& WhiteButtonPalette(); // a white button face
 // stand-in), with every property fixed.
 const QFont& DefaultFont();
 
-// Gives a top-level widget (window, message box, menu) the suite's style,
-// this palette and the default font, and every control in it the style.
+// Gives a top-level widget (window, message box, menu) this palette and the
+// default font.
 void ApplyLook(QWidget* topLevel, const QPalette& palette);
-
-// Gives every control inside a top-level widget the suite's style (a
-// control does not take its window's style by itself).
-void StyleControls(QWidget* topLevel);
 
 } // namespace vaskerel

@@ -15,9 +15,8 @@ MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::string& prompt,
     // On the heap, watched: the box is never a stack object that anything
     // could delete under its own exec().
     QPointer<QMessageBox> box = new QMessageBox(parent);
-    // The suite's look, not the desktop's: a message box is a window of its
-    // own and takes nothing from the window it belongs to. Set before the
-    // buttons are made, which ask the style how to look.
+    // The suite's colours and font, not the desktop's: a message box is a
+    // window of its own and takes nothing from the window it belongs to.
     ApplyLook(box, DialogPalette());
     box->setObjectName(QStringLiteral("MessageBox"));
     box->setWindowTitle(QString::fromStdString(title));
@@ -46,7 +45,6 @@ MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::string& prompt,
         break;
     }
     }
-    StyleControls(box); // the buttons added above
     const int pressed = box->exec();
     delete box.data();
     switch (buttons) {

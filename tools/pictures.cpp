@@ -11,6 +11,7 @@
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "shell/begin.h"
+#include "shell/look.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    vaskerel::UseSuiteStyle();
     if (argc != 2) {
         std::fprintf(stderr, "usage: vaskerel_pictures OUTPUT_FOLDER\n");
         return 2;

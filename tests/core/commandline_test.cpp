@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,24 @@ TEST(FinishCommandLineTest, RefusalIsOneLineOnStandardErrorNamingTheArgument) {
     const Printed stray = Finish({"notes.txt"});
     EXPECT_EQ(stray.status, 2);
     EXPECT_EQ(stray.err, "vaskerel: unexpected argument 'notes.txt' (try 'vaskerel --help')\n");
+}
+
+// A standard output that takes nothing, as on a full disk.
+class FullBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char* /*s*/, std::streamsize /*n*/) override { return 0; }
+};
+
+TEST(FinishCommandLineTest, AFailedWriteOfHelpOrVersionIsReportedAndFails) {
+    for (const char* argument : {"--help", "--version"}) {
+        FullBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        const std::optional<int> status = FinishCommandLine(ParseCommandLine({argument}), out, err);
+        EXPECT_EQ(status, 1) << argument;
+        EXPECT_EQ(err.str(), "vaskerel: cannot write standard output\n") << argument;
+    }
 }
 
 TEST(FinishCommandLineTest, NoArgumentRunsTheSuiteSilently) {

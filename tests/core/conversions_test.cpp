@@ -80,6 +80,23 @@ TEST(Conversions, RoundsHalfToEvenWithinThirtyTwoBits) {
         EXPECT_EQ(RoundHalfEvenToInt32(c.value), c.whole) << c.value;
 }
 
+TEST(Conversions, ClampsToTheRangeOfAFloat) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        double value;
+        float single;
+    };
+    const Case cases[] = {
+        {2.5, 2.5f},        {-9999, -9999.0f},      {0.1, 0.1f},
+        {1e38, 1e38f},      {kLargest, kLargest},   {9e99, kLargest},
+        {-9e99, -kLargest}, {kInfinity, kInfinity}, {-kInfinity, -kInfinity},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampedSingle(c.value), c.single) << c.value;
+    EXPECT_TRUE(std::isnan(ClampedSingle(std::nan(""))));
+}
+
 TEST(Conversions, WritesWholeNumbersAsDigits) {
     EXPECT_EQ(DecimalText(1), "1");
     EXPECT_EQ(DecimalText(9999), "9999");

@@ -2,6 +2,7 @@
 
 #include "app/suite.h"
 #include "shell/messageboxdialog.h"
+#include "support/window_test_main.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -255,5 +256,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::AccessibilityTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::AccessibilityTest)
 #include "accessibility_test.moc"

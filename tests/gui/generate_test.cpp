@@ -9,6 +9,7 @@
 #include "support/design.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
+#include "support/window_test_main.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -546,5 +547,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::GenerateTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::GenerateTest)
 #include "generate_test.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
+#include "support/window_test_main.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -59,5 +60,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::HiDpiTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::HiDpiTest)
 #include "hidpi_test.moc"

@@ -11,6 +11,7 @@
 #include "securer/secure.h"
 #include "support/controls.h"
 #include "support/scripted_message_box.h"
+#include "support/window_test_main.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -424,5 +425,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::KeyboardAndReaderTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::KeyboardAndReaderTest)
 #include "keyboard_and_reader_test.moc"

@@ -2,6 +2,7 @@
 
 #include "app/suite.h"
 #include "shell/messageboxdialog.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -141,5 +142,5 @@ private:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::LookTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::LookTest)
 #include "look_test.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
+#include "support/window_test_main.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -69,5 +70,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::MemoryTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::MemoryTest)
 #include "memory_test.moc"

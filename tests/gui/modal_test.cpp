@@ -3,6 +3,7 @@
 #include "app/suite.h"
 #include "shell/formwindow.h"
 #include "support/controls.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -166,5 +167,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::ModalTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::ModalTest)
 #include "modal_test.moc"

@@ -3,6 +3,7 @@
 #include "app/suite.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
+#include "support/window_test_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,5 +155,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::SecretCopiesTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::SecretCopiesTest)
 #include "secret_copies_test.moc"

@@ -7,6 +7,7 @@
 #include "support/expected_report.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
+#include "support/window_test_main.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -646,5 +647,5 @@ void SecureTest::aboutBox() {
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::SecureTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::SecureTest)
 #include "secure_test.moc"

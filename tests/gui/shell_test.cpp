@@ -13,6 +13,7 @@
 #include "support/design.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"
+#include "support/window_test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -415,5 +416,5 @@ private Q_SLOTS:
 
 } // namespace vaskerel
 
-QTEST_MAIN(vaskerel::ShellTest)
+VASKEREL_WINDOW_TEST_MAIN(vaskerel::ShellTest)
 #include "shell_test.moc"
