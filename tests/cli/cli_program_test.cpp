@@ -3,19 +3,25 @@
 // Runs the real vaskerel-cli executable: exit statuses, standard output and
 // standard error as a script sees them.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -365,6 +371,47 @@ TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(error, "vaskerel-cli: out of memory\n");
+}
+
+// Where the system refuses the hardening (here a filter makes prctl(2)
+// fail, as a sandbox might), each program says so once on standard error,
+// in its own name, and goes on.
+TEST(CliProgram, AFailedHardeningIsOneWarningLine) {
+    for (const char* program : {VASKEREL_CLI_PATH, VASKEREL_PROGRAM_PATH}) {
+        SCOPED_TRACE(program);
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            sock_filter refusePrctl[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prctl, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog filter{static_cast<unsigned short>(std::size(refusePrctl)), refusePrctl};
+            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+                _exit(126);
+            dup2(err[1], STDERR_FILENO);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            for (int fd : {err[0], err[1], null})
+                close(fd);
+            execl(program, program, "--version", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(err[1]);
+        std::string error;
+        ReadUntil(err[0], error, "");
+        close(err[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string name = std::string(program).substr(std::string(program).rfind('/') + 1);
+        EXPECT_EQ(error.rfind(name + ": warning: ", 0), 0u) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
 }
 
 } // namespace
