@@ -26,6 +26,17 @@ void* __libc_realloc(void* block, std::size_t size);
 
 namespace {
 
+// Whether glibc mapped the block on its own, as it does for a large one:
+// glibc keeps each block's size in the word before it, with the bit of value
+// 2 set for such a block (malloc_usable_size reads the same word). Freeing
+// one unmaps its pages and growing one remaps them (mremap) rather than
+// copying its bytes, so no copy of them stays readable in the process either
+// way, and wiping one first would only touch pages it never used.
+bool MappedOnItsOwn(const void* block) {
+    constexpr std::size_t kMapped = 2;
+    return (static_cast<const std::size_t*>(block)[-1] & kMapped) != 0;
+}
+
 // The whole block, slack included: a string that shrank keeps its old bytes
 // past its end.
 void WipeBlock(void* block) {
@@ -53,13 +64,15 @@ void* calloc(std::size_t count, std::size_t size) {
 void free(void* block) {
     if (block == nullptr)
         return;
-    WipeBlock(block);
+    if (!MappedOnItsOwn(block))
+        WipeBlock(block);
     GiveBack(block);
 }
 
-// glibc's realloc may move the block and leave the old one unwiped; here a
-// block that has to grow is always moved by hand, and one that shrinks has
-// its cut-off end wiped before glibc splits it off.
+// glibc's realloc may move a block of the heap and leave the old one
+// unwiped; here such a block that has to grow is always moved by hand, and
+// one that shrinks has its cut-off end wiped before glibc splits it off. A
+// block mapped on its own is left to glibc, which remaps it.
 void* realloc(void* block, std::size_t size) {
     if (block == nullptr)
         return __libc_malloc(size);
@@ -67,6 +80,8 @@ void* realloc(void* block, std::size_t size) {
         free(block);
         return nullptr;
     }
+    if (MappedOnItsOwn(block))
+        return __libc_realloc(block, size);
     const std::size_t usable = malloc_usable_size(block);
     if (size <= usable) {
         explicit_bzero(static_cast<char*>(block) + size, usable - size);
