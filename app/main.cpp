@@ -15,7 +15,7 @@
 int main(int argc, char* argv[]) {
     // No core dumps and no debugger attaching: a password shown in a window
     // must not end up in a file or another process.
-    vaskerel::HardenProcess();
+    vaskerel::HardenProcessOrWarn(vaskerel::kPackageName);
 
     // The command line is read before the toolkit starts, so --help and
     // --version work without a display.

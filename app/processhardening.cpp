@@ -2,6 +2,9 @@
 
 #include "app/processhardening.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 #if defined(__linux__)
@@ -17,6 +20,17 @@ bool HardenProcess() {
     hardened = prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0 && hardened;
 #endif
     return hardened;
+}
+
+void HardenProcessOrWarn(const char* programName) {
+    errno = 0;
+    if (HardenProcess())
+        return;
+    const int error = errno;
+    std::fprintf(stderr,
+                 "%s: warning: cannot forbid core dumps and debugger access, so a password "
+                 "could end up in a core file or another process: %s\n",
+                 programName, error != 0 ? std::strerror(error) : "unknown reason");
 }
 
 } // namespace vaskerel

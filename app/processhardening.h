@@ -4,11 +4,15 @@
 
 namespace vaskerel {
 
-// Keeps the passwords the windows show inside this process: no core file is
+// Keeps the passwords the windows and vaskerel-cli handle inside this process: no core file is
 // ever written (the core limit drops to 0, hard limit included) and the
 // process becomes non-dumpable, which also keeps other processes of the same
 // user from attaching to it or reading its memory. Called first thing at
 // start-up, before any window exists. Returns true when both took effect.
 bool HardenProcess();
+
+// HardenProcess, and if it fails, one line on standard error that says so,
+// "PROGRAM: warning: ...", before the program goes on unprotected.
+void HardenProcessOrWarn(const char* programName);
 
 } // namespace vaskerel

@@ -3,19 +3,26 @@
 #include "bench/cli_bench.h"
 #include "bench/generator_bench.h"
 #include "bench/securer_bench.h"
+#include "bench/startup_bench.h"
 #include "bench/switching_bench.h"
 #include "shell/look.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
-// Prints the suite's speed and memory figures; one section per tool, window
-// switching, then the CLI.
+// Prints the suite's speed and memory figures: start-up, one section per
+// tool, window switching, then the CLI.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strcmp(argv[1], vaskerel::kStartUpOnceArgument) == 0)
+        return vaskerel::StartUpOnce(argc, argv);
     QApplication application(argc, argv);
     vaskerel::UseSuiteStyle();
+
+    vaskerel::RunStartUpBenchmark();
+    std::printf("\n");
 
     vaskerel::RunGeneratorBenchmark();
     std::printf("\n");

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -70,7 +71,8 @@ constexpr CommandSyntax kMainSyntax{
     17,
     "\n"
     "Run 'vaskerel-cli COMMAND --help' for the options of a command.\n"
-    "Exit status: 0 success, 1 empty password, 2 usage error, 3 input or output error.\n",
+    "Exit status: 0 success, 1 empty password, 2 usage error, 3 input, output or\n"
+    "memory error.\n",
     false};
 
 constexpr OptionSpec kGenerateOptions[] = {
@@ -108,7 +110,8 @@ constexpr CommandSyntax kSecureSyntax{
     "                           [--if-secure go-on|stop]\n"
     "Read a password from standard input (all of it, less one final line feed)\n"
     "and print it on one line with the characters of three random draws added\n"
-    "on the chosen side, or on each side.\n"
+    "on the chosen side, or on each side. At a terminal, ask for it with a\n"
+    "prompt and read one line without echo.\n"
     "\n",
     kSecureOptions,
     std::size(kSecureOptions),
@@ -148,6 +151,8 @@ std::string HelpText(const CommandSyntax& syntax) {
     text += syntax.tail;
     return text;
 }
+
+constexpr const char* kOutOfMemory = "out of memory";
 
 Invocation Refused(Command command, std::string error) {
     Invocation invocation;
@@ -346,17 +351,22 @@ Invocation ParseSecure(const std::vector<std::string>& arguments) {
     return invocation;
 }
 
-// The securing run's box: it keeps its text, so an assignment costs one copy
-// of the text, and wipes it when it goes.
+// The securing run's box: it keeps its text in a buffer sized for the result
+// beforehand, so appending copies only the piece and the buffer never moves;
+// it wipes the text when it goes.
 class StringSlot final : public TextSlot {
 public:
-    explicit StringSlot(std::size_t expected = 0) { m_text.reserve(expected); }
+    explicit StringSlot(std::size_t expected) { m_text.reserve(expected); }
     ~StringSlot() override { Wipe(m_text); }
     StringSlot(const StringSlot&) = delete;
     StringSlot& operator=(const StringSlot&) = delete;
 
     std::string Text() const override { return m_text; }
-    void SetText(const std::string& text) override { m_text = text; }
+    void SetText(const std::string& text) override {
+        Wipe(m_text);
+        m_text.append(text);
+    }
+    void Append(const std::string& piece) override { m_text.append(piece); }
     const std::string& View() const { return m_text; }
 
 private:
@@ -432,13 +442,42 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
     streams.out.Write(secured.View());
     streams.out.Put('\n');
     if (invocation.report) {
-        StringSlot report;
-        SecurityReport(password, secured.View(), report);
-        streams.out.Write(report.View());
+        // Written piece by piece: the report quotes both texts, and joining
+        // it first would take as much memory again as the two together.
+        const std::vector<ReportParagraph> paragraphs =
+            SecurityReportParagraphs(password, secured.View());
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+            if (i > 0)
+                streams.out.Write(ReportTexts::kParagraphBreak);
+            for (const std::string_view piece : paragraphs[i])
+                streams.out.Write(piece);
+        }
         streams.out.Put('\n');
     }
     Wipe(password);
     return Finish(streams, ExitStatus::kSuccess);
+}
+
+int RunInvocation(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
+    switch (invocation.action) {
+    case Action::Help:
+        streams.out.Write(HelpText(invocation.command == Command::Generate ? kGenerateSyntax
+                                   : invocation.command == Command::Secure ? kSecureSyntax
+                                                                           : kMainSyntax));
+        return Finish(streams, ExitStatus::kSuccess);
+    case Action::Version:
+        streams.out.Write(std::string(kProgramName) + " (" + kPackageName + ") " + kPackageVersion +
+                          "\n");
+        return Finish(streams, ExitStatus::kSuccess);
+    case Action::Generate:
+        return RunGenerate(invocation, streams, draw);
+    case Action::Secure:
+        return RunSecure(invocation, streams, draw);
+    case Action::Refuse:
+        break;
+    }
+    ErrorLine(streams.err, invocation.error);
+    return ExitStatus::kUsage;
 }
 
 } // namespace
@@ -478,26 +517,13 @@ Invocation ParseArguments(const std::vector<std::string>& arguments) {
 }
 
 int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawOperation& draw) {
-    const Invocation invocation = ParseArguments(arguments);
-    switch (invocation.action) {
-    case Action::Help:
-        streams.out.Write(HelpText(invocation.command == Command::Generate ? kGenerateSyntax
-                                   : invocation.command == Command::Secure ? kSecureSyntax
-                                                                           : kMainSyntax));
-        return Finish(streams, ExitStatus::kSuccess);
-    case Action::Version:
-        streams.out.Write(std::string(kProgramName) + " (" + kPackageName + ") " + kPackageVersion +
-                          "\n");
-        return Finish(streams, ExitStatus::kSuccess);
-    case Action::Generate:
-        return RunGenerate(invocation, streams, draw);
-    case Action::Secure:
-        return RunSecure(invocation, streams, draw);
-    case Action::Refuse:
-        break;
+    try {
+        return RunInvocation(ParseArguments(arguments), streams, draw);
+    } catch (const std::bad_alloc&) {
+        // Everything the run held is freed (and wiped) by now.
+        ErrorLine(streams.err, kOutOfMemory);
+        return ExitStatus::kInputOutput;
     }
-    ErrorLine(streams.err, invocation.error);
-    return ExitStatus::kUsage;
 }
 
 } // namespace vaskerel::cli

@@ -21,7 +21,7 @@ namespace ExitStatus {
 constexpr int kSuccess = 0;
 constexpr int kRefused = 1;     // an empty password
 constexpr int kUsage = 2;       // arguments that cannot be taken
-constexpr int kInputOutput = 3; // standard input or output failed
+constexpr int kInputOutput = 3; // standard input or output failed, or memory ran out
 } // namespace ExitStatus
 
 inline constexpr int kDefaultLength = 16;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 
+#include "app/processhardening.h"
 #include "cli/cli.h"
 #include "cli/output.h"
+#include "cli/terminal.h"
 
 #include <string>
 #include <unistd.h>
@@ -9,11 +11,20 @@
 
 // vaskerel-cli: the suite's generator and securer for terminals and scripts.
 int main(int argc, char* argv[]) {
+    // Before anything else, as in the windows: no core file and no other
+    // process ever sees a password this program holds.
+    vaskerel::HardenProcessOrWarn(vaskerel::cli::kProgramName);
+
     using namespace vaskerel::cli;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     FdOutput out(STDOUT_FILENO);
     FdOutput err(STDERR_FILENO);
-    Streams streams{out, err, [](std::string& text) { return ReadAll(STDIN_FILENO, text); }};
+    // A password typed at a terminal is asked for and not echoed; one from a
+    // pipe or a file is read whole.
+    Streams streams{out, err, [](std::string& text) {
+                        return isatty(STDIN_FILENO) ? ReadPasswordFromTerminal(STDIN_FILENO, text)
+                                                    : ReadAll(STDIN_FILENO, text);
+                    }};
     const int status = Run(arguments, streams, &vaskerel::DrawNumber);
     err.Flush();
     return status;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vaskerel::cli {
 
@@ -51,35 +54,70 @@ int FdOutput::Deliver(const char* bytes, std::size_t size) {
     return 0;
 }
 
+namespace {
+
+// Bytes read from the input, not yet joined into the text.
+class Block final {
+public:
+    explicit Block(std::size_t size) : m_bytes(new char[size]), m_size(size) {}
+    ~Block() { Release(); }
+    Block(Block&& other) noexcept
+        : m_bytes(std::move(other.m_bytes)), m_size(other.m_size),
+          m_used(std::exchange(other.m_used, 0)) {}
+    Block& operator=(Block&&) = delete;
+
+    // Wipes the bytes read and frees the block.
+    void Release() {
+        if (m_bytes != nullptr)
+            explicit_bzero(m_bytes.get(), m_used);
+        m_bytes.reset();
+        m_used = 0;
+    }
+
+    char* Room() { return m_bytes.get() + m_used; }
+    std::size_t RoomLeft() const { return m_size - m_used; }
+    void Filled(std::size_t count) { m_used += count; }
+    std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
+
+private:
+    std::unique_ptr<char[]> m_bytes; // not zeroed: untouched pages cost nothing
+    std::size_t m_size;
+    std::size_t m_used = 0;
+};
+
+constexpr std::size_t kFirstBlock = 64 * 1024;
+// Blocks grow with the input up to this size, which bounds what the last,
+// partly filled block takes beyond the input.
+constexpr std::size_t kLargestBlock = 16 * 1024 * 1024;
+
+} // namespace
+
 int ReadAll(int fd, std::string& text) {
     Wipe(text);
-    std::size_t used = 0;
+    std::vector<Block> blocks;
+    std::size_t total = 0;
     for (;;) {
-        if (used == text.size()) {
-            std::string larger(std::max<std::size_t>(2 * text.size(), 64 * 1024), '\0');
-            std::memcpy(larger.data(), text.data(), used);
-            Wipe(text);
-            text.swap(larger);
-        }
-        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+        if (blocks.empty() || blocks.back().RoomLeft() == 0)
+            blocks.emplace_back(std::clamp(total, kFirstBlock, kLargestBlock));
+        Block& block = blocks.back();
+        const ssize_t got = ::read(fd, block.Room(), block.RoomLeft());
         if (got > 0) {
-            used += static_cast<std::size_t>(got);
+            block.Filled(static_cast<std::size_t>(got));
+            total += static_cast<std::size_t>(got);
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
-            const int error = errno;
-            Wipe(text);
-            return error;
+            return errno; // the blocks wipe themselves
         }
     }
-    explicit_bzero(text.data() + used, text.size() - used);
-    text.resize(used); // keeps the buffer, so nothing is left unwiped
+    text.reserve(total);
+    // Each block is freed as soon as it is copied: the memory in use stays
+    // near the input's size while the text grows into its place.
+    for (Block& block : blocks) {
+        text += block.Bytes();
+        block.Release();
+    }
     return 0;
-}
-
-void Wipe(std::string& text) {
-    explicit_bzero(text.data(), text.size());
-    text.clear();
 }
 
 } // namespace vaskerel::cli

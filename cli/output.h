@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "seams/wipe.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -59,12 +61,11 @@ private:
 };
 
 // Reads everything from a file descriptor into `text`. Returns 0, or the
-// errno value of a failed read (and `text` empty). Every buffer the text
-// outgrows is wiped before it is freed: the text may be a password.
+// errno value of a failed read (and `text` empty). The text may be a
+// password: every buffer it passes through is wiped before it is freed. The
+// input is read in blocks that are joined once at the end, each freed as
+// soon as it is copied, so a large input takes little more than its own size
+// in memory. Throws std::bad_alloc when memory runs out.
 int ReadAll(int fd, std::string& text);
-
-// Overwrites the text's bytes in a way the compiler may not drop, then
-// empties it.
-void Wipe(std::string& text);
 
 } // namespace vaskerel::cli

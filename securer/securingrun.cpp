@@ -6,12 +6,8 @@ namespace vaskerel {
 
 namespace {
 
-void Append(TextSlot& slot, const std::string& piece) {
-    slot.SetText(slot.Text() + piece);
-}
-
 void AppendDraw(TextSlot& slot, const DrawOperation& draw) {
-    Append(slot, std::string(1, CharacterFor(draw())));
+    slot.Append(std::string(1, CharacterFor(draw())));
 }
 
 } // namespace
@@ -35,7 +31,7 @@ void SecuringRun(const std::string& password, SideMode side, TextSlot& secured,
     case SideMode::Left:
         for (int i = 1; i <= 3; ++i)
             AppendDraw(secured, draw);
-        Append(secured, password);
+        secured.Append(password);
         break;
     case SideMode::Right:
         secured.SetText(password);
@@ -46,7 +42,7 @@ void SecuringRun(const std::string& password, SideMode side, TextSlot& secured,
         for (int i = 1; i <= 6; ++i) {
             AppendDraw(secured, draw);
             if (i == 3)
-                Append(secured, password);
+                secured.Append(password);
         }
         break;
     case SideMode::None:

@@ -2,27 +2,41 @@
 
 #include "securer/securityreport.h"
 
+#include "seams/wipe.h"
 #include "securer/secureform.h"
 
 namespace vaskerel {
 
-void SecurityReport(const std::string& password, const std::string& secured, TextSlot& report) {
+std::vector<ReportParagraph> SecurityReportParagraphs(const std::string& password,
+                                                      const std::string& secured) {
     using namespace ReportTexts;
-    if (HasSecureForm(password)) {
-        report.SetText(kPraise);
-        return;
-    }
-    report.SetText(kReminder);
-    report.SetText(report.Text() + kParagraphBreak + kAdvice);
+    if (HasSecureForm(password))
+        return {{kPraise}};
+    return {{kReminder},
+            {kAdvice},
+            {kComparisonBefore, password, kComparisonBetween, secured, kComparisonAfter}};
+}
 
-    std::string text = report.Text();
-    text += kParagraphBreak;
-    text += kComparisonBefore;
-    text += password;
-    text += kComparisonBetween;
-    text += secured;
-    text += kComparisonAfter;
-    report.SetText(text);
+void SecurityReport(const std::string& password, const std::string& secured, TextSlot& report) {
+    const std::vector<ReportParagraph> paragraphs = SecurityReportParagraphs(password, secured);
+    std::string text;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        // Sized once: growing would leave copies of the password behind.
+        std::size_t size = i > 0 ? std::string_view(ReportTexts::kParagraphBreak).size() : 0;
+        for (const std::string_view piece : paragraphs[i])
+            size += piece.size();
+        Wipe(text);
+        text.reserve(size);
+        if (i > 0)
+            text += ReportTexts::kParagraphBreak;
+        for (const std::string_view piece : paragraphs[i])
+            text += piece;
+        if (i == 0)
+            report.SetText(text);
+        else
+            report.Append(text);
+    }
+    Wipe(text);
 }
 
 } // namespace vaskerel

@@ -5,6 +5,8 @@
 #include "seams/textslot.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vaskerel {
 
@@ -26,10 +28,20 @@ inline constexpr const char* kComparisonAfter =
 inline constexpr const char* kParagraphBreak = "\n\n";
 } // namespace ReportTexts
 
-// Writes the advice on the password into `report`: the praise alone for a
-// password of secure form; otherwise the reminder, the advice and a
-// paragraph quoting the password and its secured form, each appended to the
-// text the report gives back.
+// A paragraph of the report as the pieces it is made of, in order: views of
+// the fixed texts and of the two texts quoted.
+using ReportParagraph = std::vector<std::string_view>;
+
+// The advice on the password: the praise alone for a password of secure
+// form; otherwise the reminder, the advice and a paragraph quoting the
+// password and its secured form. Paragraphs are joined by kParagraphBreak.
+// The pieces point into `password` and `secured`, which must outlive them.
+std::vector<ReportParagraph> SecurityReportParagraphs(const std::string& password,
+                                                      const std::string& secured);
+
+// Writes the advice into `report`: the first paragraph assigned, then each
+// further one appended after a paragraph break to the text the report gives
+// back, one assignment each.
 void SecurityReport(const std::string& password, const std::string& secured, TextSlot& report);
 
 } // namespace vaskerel

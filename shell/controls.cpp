@@ -3,6 +3,7 @@
 #include "shell/controls.h"
 
 #include "shell/clipboard.h"
+#include "shell/edithistory.h"
 #include "shell/look.h"
 
 #include <QButtonGroup>
@@ -133,6 +134,8 @@ void MakeControl(QWidget* window, const ControlDesign& design, QLineEdit*& contr
     control->setReadOnly(design.readOnly);
     if (design.secretCopies)
         MarkCopiesSecret(control);
+    if (design.secretCopies && !design.readOnly)
+        ForgetEditsWhenEmptied(control);
     Place(control, design);
 }
 

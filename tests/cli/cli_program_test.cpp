@@ -3,17 +3,41 @@
 // Runs the real vaskerel-cli executable: exit statuses, standard output and
 // standard error as a script sees them.
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <pty.h>
+#include <sstream>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VASKEREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VASKEREL_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -191,6 +215,246 @@ TEST(CliProgram, AReaderThatLeavesEndsTheRunQuietly) {
     ASSERT_TRUE(ignored.exited);
     EXPECT_EQ(ignored.status, 3);
     EXPECT_EQ(ignored.err, "");
+}
+
+// ---- At a terminal, and as an attacker sees the process ----------------
+
+// Reads what arrives on `fd` until `until` is among it, the other end is
+// closed, or five seconds have passed.
+void ReadUntil(int fd, std::string& text, const std::string& until) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (until.empty() || text.find(until) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return; // EIO once the terminal's last user has gone
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool Echoes(int terminal) {
+    termios settings{};
+    return tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+// `vaskerel-cli secure` with standard input and standard error on a
+// pseudo-terminal, standard output a pipe (as in `vaskerel-cli secure >
+// file`): the prompt and nothing typed reach the terminal, echo is off while
+// the password is typed and back on however the program ends.
+TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
+    const std::string password = "hunterTwoXyz";
+    struct Case {
+        const char* way;
+        const char* typed; // after the password
+        int signal;        // sent instead, 0 for none
+        bool secures;
+    };
+    for (const Case& c : {Case{"Enter", "\n", 0, true}, Case{"Ctrl+D twice", "\x04\x04", 0, true},
+                          Case{"Ctrl+C", "\x03", 0, false}, Case{"SIGTERM", "", SIGTERM, false}}) {
+        SCOPED_TRACE(c.way);
+        int terminal = -1, device = -1, out[2];
+        ASSERT_EQ(openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setsid();
+            ioctl(device, TIOCSCTTY, 0);
+            dup2(device, STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            dup2(device, STDERR_FILENO);
+            for (int fd : {terminal, device, out[0], out[1]})
+                close(fd);
+            execl(VASKEREL_CLI_PATH, VASKEREL_CLI_PATH, "secure", "--side", "both",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(device);
+        close(out[1]);
+        ASSERT_TRUE(Echoes(terminal));
+
+        std::string screen;
+        ReadUntil(terminal, screen, "Password: ");
+        ASSERT_EQ(screen, "Password: ");
+        EXPECT_FALSE(Echoes(terminal));
+        if (c.signal != 0) {
+            kill(pid, c.signal);
+        } else {
+            const std::string keys = password + c.typed;
+            ASSERT_EQ(write(terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        }
+        ReadUntil(terminal, screen, "");
+        std::string secured;
+        ReadUntil(out[0], secured, "");
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(Echoes(terminal));
+        // The prompt's line ends when the typing does, so what follows
+        // starts on a line of its own.
+        EXPECT_EQ(screen, "Password: \r\n");
+        if (c.secures) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            ASSERT_EQ(secured.size(), 3 + password.size() + 3 + 1);
+            EXPECT_EQ(secured.substr(3, password.size()), password);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(secured, "");
+        }
+        close(terminal);
+        close(out[0]);
+    }
+}
+
+// One field of /proc/PID/limits, e.g. "Max core file size": its soft and
+// hard limits.
+std::string LimitOf(pid_t pid, const std::string& name) {
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    std::string line;
+    while (std::getline(limits, line)) {
+        if (line.rfind(name, 0) == 0) {
+            std::istringstream fields(line.substr(name.size()));
+            std::string soft, hard;
+            fields >> soft >> hard;
+            return soft + " " + hard;
+        }
+    }
+    return "";
+}
+
+// Whether the process is blocked reading: its first system-call field is
+// that of read(2).
+bool BlockedReading(pid_t pid) {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    syscall >> number;
+    return number == std::to_string(SYS_read);
+}
+
+// Started from a shell with `ulimit -c unlimited`, vaskerel-cli waiting for
+// its password has dropped its core limit to nothing, hard limit included.
+TEST(CliProgram, WaitingForThePasswordItCannotDumpCore) {
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_CORE, &unlimited) != 0)
+            _exit(126);
+        dup2(in[0], STDIN_FILENO);
+        close(in[0]);
+        close(in[1]);
+        execl(VASKEREL_CLI_PATH, VASKEREL_CLI_PATH, "secure", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    char exe[PATH_MAX] = {};
+    char cli[PATH_MAX] = {};
+    ASSERT_NE(realpath(VASKEREL_CLI_PATH, cli), nullptr);
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    bool blocked = false;
+    for (int i = 0; i < 500 && !blocked; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const ssize_t n = readlink(link.c_str(), exe, sizeof exe - 1);
+        blocked =
+            n > 0 && std::string(exe, static_cast<std::size_t>(n)) == cli && BlockedReading(pid);
+    }
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(LimitOf(pid, "Max core file size"), "0 0");
+    close(in[1]); // an empty password: refused
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+}
+
+// A password larger than the memory the program may take: one line on
+// standard error and status 3, not an abort.
+TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
+#ifdef VASKEREL_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
+#endif
+    int in[2], err[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit space{128u << 20, 128u << 20};
+        const rlimit noCore{0, 0};
+        if (setrlimit(RLIMIT_AS, &space) != 0 || setrlimit(RLIMIT_CORE, &noCore) != 0)
+            _exit(126);
+        dup2(in[0], STDIN_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        for (int fd : {in[0], in[1], err[0], err[1], null})
+            close(fd);
+        execl(VASKEREL_CLI_PATH, VASKEREL_CLI_PATH, "secure", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(err[1]);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Far more than the limit, until the program stops reading.
+    const std::string block(1 << 20, 'a');
+    for (int written = 0; written < 1024; ++written) {
+        if (write(in[1], block.data(), block.size()) < 0)
+            break;
+    }
+    close(in[1]);
+    std::string error;
+    ReadUntil(err[0], error, "");
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(error, "vaskerel-cli: out of memory\n");
+}
+
+// Where the system refuses the hardening (here a filter makes prctl(2)
+// fail, as a sandbox might), each program says so once on standard error,
+// in its own name, and goes on.
+TEST(CliProgram, AFailedHardeningIsOneWarningLine) {
+    for (const char* program : {VASKEREL_CLI_PATH, VASKEREL_PROGRAM_PATH}) {
+        SCOPED_TRACE(program);
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            sock_filter refusePrctl[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prctl, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog filter{static_cast<unsigned short>(std::size(refusePrctl)), refusePrctl};
+            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+                _exit(126);
+            dup2(err[1], STDERR_FILENO);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            for (int fd : {err[0], err[1], null})
+                close(fd);
+            execl(program, program, "--version", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(err[1]);
+        std::string error;
+        ReadUntil(err[0], error, "");
+        close(err[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string name = std::string(program).substr(std::string(program).rfind('/') + 1);
+        EXPECT_EQ(error.rfind(name + ": warning: ", 0), 0u) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
 }
 
 } // namespace

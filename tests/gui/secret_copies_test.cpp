@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
+#include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
+#include "support/controls.h"
+#include "support/scripted_draw.h"
 #include "support/window_test_main.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +16,25 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QTextEdit>
 #include <QtTest>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VASKEREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VASKEREL_ASAN 1
+#endif
+#endif
 
 namespace vaskerel {
 
@@ -70,6 +90,129 @@ void ChooseFromMenu(QWidget* box, const char* caption) {
     qFatal("no menu entry %s", caption);
 }
 
+// A secret that the test types or has drawn, held only masked: its plain
+// bytes exist nowhere in this process but where the program puts them, so
+// any copy found in memory is the program's.
+class MaskedSecret final {
+public:
+    static constexpr unsigned char kMask = 0xA5;
+
+    void Add(char plain) { m_masked.push_back(static_cast<unsigned char>(plain) ^ kMask); }
+    int Size() const { return static_cast<int>(m_masked.size()); }
+    char At(int i) const {
+        return static_cast<char>(m_masked[static_cast<std::size_t>(i)] ^ kMask);
+    }
+
+    // The copies of either half of the secret in `bytes`: in UTF-8 (the
+    // secret is ASCII, so Latin-1 too), in UTF-16, and in UTF-16 code units
+    // spread out at a fixed distance, as records that keep a character each
+    // (an undo history's) spell a text out. A half is enough to give the
+    // secret away and catches copies that were split.
+    std::vector<std::string> CopiesIn(const unsigned char* bytes, std::size_t size) const {
+        std::vector<std::string> found;
+        const std::size_t half = m_masked.size() / 2;
+        for (const std::size_t from : {std::size_t{0}, half}) {
+            const auto first = static_cast<unsigned char>(m_masked[from] ^ kMask);
+            for (std::size_t at = 0; at < size; ++at) {
+                const void* hit = std::memchr(bytes + at, first, size - at);
+                if (hit == nullptr)
+                    break;
+                at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+                for (std::size_t stride = 1; stride <= kWidestStride; ++stride) {
+                    if (stride > 2 && stride % 2 != 0)
+                        continue;
+                    if (at + (half - 1) * stride + (stride > 1 ? 2 : 1) > size ||
+                        !Matches(bytes + at, from, half, stride))
+                        continue;
+                    const std::string form =
+                        stride == 1   ? "UTF-8"
+                        : stride == 2 ? "UTF-16"
+                                      : "UTF-16 spread " + std::to_string(stride) + " bytes apart";
+                    found.push_back(form + " copy of the " + (from == 0 ? "first" : "second") +
+                                    " half at +" + std::to_string(at));
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    static constexpr std::size_t kWidestStride = 64;
+
+    // Whether `count` characters from `from` on stand at `p`, `stride` bytes
+    // apart: single bytes, or UTF-16 code units for a stride of 2 or more.
+    bool Matches(const unsigned char* p, std::size_t from, std::size_t count,
+                 std::size_t stride) const {
+        for (std::size_t k = 0; k < count; ++k) {
+            if ((p[k * stride] ^ kMask) != m_masked[from + k])
+                return false;
+            if (stride >= 2 && p[k * stride + 1] != 0)
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<unsigned char> m_masked;
+};
+
+// A random secret of letters alone (no digit or symbol, so securing it asks
+// nothing and its report quotes it).
+MaskedSecret RandomLetters(int length) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    MaskedSecret secret;
+    for (int i = 0; i < length; ++i)
+        secret.Add(kLetters[QRandomGenerator::global()->bounded(52)]);
+    return secret;
+}
+
+// Reads every readable mapping of this process through /proc/self/mem, as
+// an attacker with the machine's root rights would read it from outside,
+// and lists the copies of the secret found, with the mapping they lie in.
+std::vector<std::string> CopiesInMemory(const MaskedSecret& secret) {
+    std::vector<std::string> found;
+    std::ifstream maps("/proc/self/maps");
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (mem < 0 || !maps)
+        qFatal("cannot read this process's memory");
+    constexpr std::size_t kChunk = 1 << 20;
+    const std::size_t overlap = static_cast<std::size_t>(secret.Size()) * 64;
+    std::vector<unsigned char> buffer(kChunk + overlap);
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, name;
+        fields >> range >> permissions >> offset >> device >> inode;
+        std::getline(fields >> std::ws, name);
+        if (permissions.empty() || permissions[0] != 'r' || name == "[vvar]" ||
+            name == "[vsyscall]")
+            continue;
+        const std::size_t dash = range.find('-');
+        const std::uintptr_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
+        const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+        for (std::uintptr_t at = begin; at < end; at += kChunk) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uintptr_t>(end - at, kChunk + overlap));
+            const ssize_t got = pread(mem, buffer.data(), want, static_cast<off_t>(at));
+            if (got <= 0)
+                break;
+            for (const std::string& copy :
+                 secret.CopiesIn(buffer.data(), static_cast<std::size_t>(got)))
+                found.push_back(copy + " of " + (name.empty() ? range : name) + " chunk +" +
+                                std::to_string(at - begin));
+        }
+    }
+    ::close(mem);
+    return found;
+}
+
+// Lets the event loop paint and delete what the suite released.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
 
 // The password, suggestion, output and report boxes: every way the user
@@ -78,6 +221,110 @@ class SecretCopiesTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() {
+        // Text changes go to assistive technology as they would at a desktop.
+        QAccessible::setActive(true);
+    }
+
+    // Once a box holding a secret is emptied, or its window left, no copy of
+    // the secret is left anywhere in the process's memory: the generated
+    // password, and the typed password with its secured form and the report
+    // that quotes both. The secrets are typed and drawn for real, through
+    // the windows that the suite opens and switches.
+    void noCopyOutlivesItsBox_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("length");
+        const struct {
+            const char* name;
+            const char* window;
+            const char* how;
+        } cases[] = {{"generated, cleared", "Generate", "CommandClearText"},
+                     {"generated, window left", "Generate", "CommandOpenSecure"},
+                     {"typed and secured, cleared", "Secure", "CommandClearAll"},
+                     {"typed and secured, window left", "Secure", "Command3"},
+                     {"typed, deleted with the keyboard", "Secure", "keys"}};
+        // 14 characters fit inside a short string, on the stack; 24 do not.
+        for (const auto& c : cases) {
+            for (const int length : {14, 24}) {
+                QTest::addRow("%s, %d characters", c.name, length)
+                    << QString::fromLatin1(c.window) << QString::fromLatin1(c.how) << length;
+            }
+        }
+    }
+    void noCopyOutlivesItsBox() {
+#ifdef VASKEREL_ASAN
+        QSKIP("the address sanitizer keeps freed blocks as they were, to find their misuse");
+#endif
+        QFETCH(QString, window);
+        QFETCH(QString, how);
+        QFETCH(int, length);
+        using testing::Control;
+        MaskedSecret secret;
+
+        Suite suite;
+        suite.Start();
+        Settle();
+        if (window == QLatin1String("Generate")) {
+            suite.SwitchTo(WindowId::Generate);
+            auto* generate = qobject_cast<Generate*>(suite.CurrentWindow());
+            QVERIFY(generate != nullptr);
+            // Letters drawn at random, the draws known to the test alone.
+            std::vector<DrawnNumber> draws;
+            while (secret.Size() < length) {
+                const DrawnNumber draw{QRandomGenerator::global()->bounded(1, 93), 0};
+                const char c = CharacterFor(draw);
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+                    draws.push_back(draw);
+                    secret.Add(c);
+                }
+            }
+            generate->SetDrawOperation(testing::ScriptedDraw(std::move(draws)).Operation());
+            auto* count = Control<QLineEdit>(generate, "TextCount");
+            count->selectAll();
+            QTest::keyClicks(count, QString::number(length));
+            QTest::mouseClick(Control<QAbstractButton>(generate, "CommandGenerate"),
+                              Qt::LeftButton);
+            Settle();
+            QCOMPARE(Control<QLineEdit>(generate, "TextOutput")->text().size(), length);
+            QCOMPARE(CopiesInMemory(secret).empty(), false); // the box holds it
+            QTest::mouseClick(Control<QAbstractButton>(generate, qPrintable(how)), Qt::LeftButton);
+        } else {
+            suite.SwitchTo(WindowId::Secure);
+            QWidget* secure = suite.CurrentWindow();
+            QVERIFY(secure != nullptr);
+            secret = RandomLetters(length);
+            auto* password = Control<QLineEdit>(secure, "Text1");
+            password->setFocus();
+            for (int i = 0; i < secret.Size(); ++i)
+                QTest::keyClick(password, secret.At(i));
+            Settle();
+            if (how == QLatin1String("keys")) {
+                // Half of it deleted one character at a time, the rest at once.
+                for (int i = 0; i < length / 2; ++i)
+                    QTest::keyClick(password, Qt::Key_Backspace);
+                QTest::keyClick(password, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(password, Qt::Key_Delete);
+                QVERIFY(password->text().isEmpty());
+            } else {
+                QTest::mouseClick(Control<QAbstractButton>(secure, "Command1"), Qt::LeftButton);
+                Settle();
+                QCOMPARE(Control<QLineEdit>(secure, "Text2")->text().size(), length + 6);
+                QVERIFY(!Control<QTextEdit>(secure, "RichTextReport")->document()->isEmpty());
+                QCOMPARE(CopiesInMemory(secret).empty(), false); // the boxes hold it
+                QTest::mouseClick(Control<QAbstractButton>(secure, qPrintable(how)),
+                                  Qt::LeftButton);
+            }
+        }
+        Settle();
+
+        const std::vector<std::string> copies = CopiesInMemory(secret);
+        std::string list;
+        for (const std::string& copy : copies)
+            list += "\n  " + copy;
+        QVERIFY2(copies.empty(), (std::to_string(copies.size()) + " copies:" + list).c_str());
+    }
+
     void copiesOutOfSecretBoxesAreMarked_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
