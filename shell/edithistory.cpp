@@ -2,6 +2,7 @@
 
 #include "shell/edithistory.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QObject>
 #include <QSignalBlocker>
@@ -11,6 +12,22 @@
 namespace vaskerel {
 
 namespace {
+
+// Holds back every accessibility event while it lives. The overwrite below
+// shows nothing, so assistive technology has nothing to hear of it; a caret
+// move in the box would even keep a screen reader from naming the box when
+// the focus arrives there.
+class SilentAccessibility final {
+public:
+    SilentAccessibility() : m_previous(QAccessible::installUpdateHandler(&Drop)) {}
+    ~SilentAccessibility() { QAccessible::installUpdateHandler(m_previous); }
+    Q_DISABLE_COPY_MOVE(SilentAccessibility)
+
+private:
+    static void Drop(QAccessibleEvent* /*event*/) {}
+
+    QAccessible::UpdateHandler m_previous;
+};
 
 // Watches one box and counts, generously, the undo records its edits can
 // have left since its history was last emptied.
@@ -34,9 +51,10 @@ private:
     // edits as it can hold secret ones: they take the freed records' places
     // from the first on, or, past the history's capacity, move it to a new
     // buffer and the old one is freed (and so wiped). Nothing of it shows:
-    // the box lays out no text while it echoes nothing, and no signal goes
-    // out.
+    // the box lays out no text while it echoes nothing, and no signal or
+    // accessibility event goes out.
     void Overwrite() {
+        const SilentAccessibility silent;
         const QSignalBlocker blocker(m_box);
         const QLineEdit::EchoMode echo = m_box->echoMode();
         m_box->setEchoMode(QLineEdit::NoEcho);
