@@ -3,6 +3,8 @@
 // Runs the real vaskerel-cli executable: exit statuses, standard output and
 // standard error as a script sees them.
 
+#include "support/sanitizers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -30,14 +32,6 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VASKEREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VASKEREL_ASAN 1
-#endif
-#endif
 
 namespace {
 

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
+#include "support/sanitizers.h"
 #include "support/window_test_main.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QtTest>
 #include <malloc.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VASKEREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VASKEREL_ASAN 1
-#endif
-#endif
 
 namespace vaskerel {
 

@@ -5,6 +5,7 @@
 #include "generator/generate.h"
 #include "securer/secure.h"
 #include "support/controls.h"
+#include "support/sanitizers.h"
 #include "support/scripted_draw.h"
 #include "support/window_test_main.h"
 
@@ -27,14 +28,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VASKEREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VASKEREL_ASAN 1
-#endif
-#endif
 
 namespace vaskerel {
 
