@@ -49,6 +49,18 @@ void GiveBack(void* block) {
     __libc_realloc(block, 0);
 }
 
+// glibc serves a large block with pages mapped for it alone and returns them
+// when it is freed. Since realloc below moves a growing block rather than
+// extending it, a text that grows past that size would get freshly mapped
+// pages at every step, each faulting when first touched, and the heap's top
+// would go back to the system and fault in again with every window. Large
+// blocks therefore stay on the heap up to 32 MiB, where freeing them wipes
+// them, and the heap keeps up to 64 MiB of free top for the next window.
+__attribute__((constructor)) void KeepLargeBlocksOnTheHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 } // namespace
 
 extern "C" {
