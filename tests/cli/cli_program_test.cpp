@@ -238,71 +238,294 @@ bool Echoes(int terminal) {
     return tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
 }
 
-// `vaskerel-cli secure` with standard input and standard error on a
-// pseudo-terminal, standard output a pipe (as in `vaskerel-cli secure >
-// file`): the prompt and nothing typed reach the terminal, echo is off while
-// the password is typed and back on however the program ends.
-TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
-    const std::string password = "hunterTwoXyz";
-    struct Case {
-        const char* way;
-        const char* typed; // after the password
-        int signal;        // sent instead, 0 for none
-        bool secures;
-    };
-    for (const Case& c : {Case{"Enter", "\n", 0, true}, Case{"Ctrl+D twice", "\x04\x04", 0, true},
-                          Case{"Ctrl+C", "\x03", 0, false}, Case{"SIGTERM", "", SIGTERM, false}}) {
-        SCOPED_TRACE(c.way);
-        int terminal = -1, device = -1, out[2];
-        ASSERT_EQ(openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
-        ASSERT_EQ(pipe(out), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setsid();
-            ioctl(device, TIOCSCTTY, 0);
-            dup2(device, STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            dup2(device, STDERR_FILENO);
-            for (int fd : {terminal, device, out[0], out[1]})
+// The state letter of /proc/PID/stat: 'T' for a stopped process.
+char StateOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+// `vaskerel-cli secure` run as an interactive shell runs a job: a stand-in
+// shell leads a session on a pseudo-terminal and starts the program in a
+// process group of its own, in the foreground, with standard input and
+// standard error on the terminal and standard output a pipe (as in
+// `vaskerel-cli secure > file`). The test types at the terminal's other
+// end, and holds the terminal open as the shell does, so that what the
+// program leaves on the terminal's input can be read once it has gone.
+class TerminalJob {
+public:
+    // With `hangUpIgnored` the shell starts the program with SIGHUP ignored,
+    // as nohup does.
+    explicit TerminalJob(bool hangUpIgnored = false) {
+        if (openpty(&m_terminal, &m_device, nullptr, nullptr, nullptr) != 0 || pipe(m_out) != 0 ||
+            pipe(m_status) != 0)
+            throw std::runtime_error("openpty");
+        m_shell = fork();
+        if (m_shell == 0)
+            RunShell(hangUpIgnored);
+        close(m_out[1]);
+        close(m_status[1]);
+    }
+    ~TerminalJob() {
+        if (!m_finished && m_job > 0)
+            kill(m_job, SIGKILL);
+        for (int fd : {m_terminal, m_device, m_out[0], m_status[0]})
+            close(fd);
+        waitpid(m_shell, nullptr, 0);
+    }
+    TerminalJob(const TerminalJob&) = delete;
+    TerminalJob& operator=(const TerminalJob&) = delete;
+
+    // Reads what the terminal shows until `text` is among it; false if it
+    // has not come within ten seconds.
+    bool Shows(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_screen.find(text) == std::string::npos) {
+            if (!ReadSome(m_terminal, m_screen, deadline))
+                return false;
+        }
+        if (m_job <= 0)
+            m_job = tcgetpgrp(m_terminal); // the job leads its process group
+        return true;
+    }
+
+    // Types `keys`; they have reached the terminal's input when it returns.
+    void Type(const std::string& keys) {
+        for (std::size_t done = 0; done < keys.size();) {
+            const ssize_t n = write(m_terminal, keys.data() + done, keys.size() - done);
+            if (n <= 0)
+                throw std::runtime_error("write");
+            done += static_cast<std::size_t>(n);
+        }
+        // Polling the terminal's own side hands what is on its way to the
+        // line discipline before it answers.
+        pollfd ready{m_device, POLLIN, 0};
+        poll(&ready, 1, 0);
+    }
+
+    void Signal(int signal) const { kill(m_job, signal); }
+
+    // Waits until the program has stopped; false if it does not within ten
+    // seconds.
+    bool Stops() const {
+        for (int i = 0; i < 1000; ++i) {
+            if (StateOf(m_job) == 'T')
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // Waits for the program to end and returns its wait status; then the
+    // screen and standard output hold all it wrote.
+    int Finish() {
+        int status = -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string bytes;
+        while (bytes.size() < sizeof status && ReadSome(m_status[0], bytes, deadline)) {
+        }
+        if (bytes.size() != sizeof status)
+            return -1;
+        std::memcpy(&status, bytes.data(), sizeof status);
+        m_finished = true;
+        while (ReadSome(m_out[0], m_secured, deadline)) {
+        }
+        // The terminal stays open: what is left to show has come once it
+        // has been quiet for a moment.
+        while (ReadSome(m_terminal, m_screen,
+                        std::chrono::steady_clock::now() + std::chrono::milliseconds(200))) {
+        }
+        return status;
+    }
+
+    // The line the shell would read next from the terminal: whatever was
+    // left on its input, up to the Enter this presses. The Enter's echo is
+    // kept off the screen.
+    std::string NextLine() {
+        Type("\n");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string line;
+        ReadSome(m_device, line, deadline);
+        std::string echo;
+        while (echo.find("\r\n") == std::string::npos && ReadSome(m_terminal, echo, deadline)) {
+        }
+        if (const std::size_t end = echo.find("\r\n"); end != std::string::npos)
+            m_screen += echo.substr(end + 2);
+        return line;
+    }
+
+    bool Echoes() const { return ::Echoes(m_terminal); }
+    const std::string& Screen() const { return m_screen; }
+    const std::string& Secured() const { return m_secured; }
+
+private:
+    [[noreturn]] void RunShell(bool hangUpIgnored) {
+        setsid();
+        ioctl(m_device, TIOCSCTTY, 0);
+        if (hangUpIgnored)
+            std::signal(SIGHUP, SIG_IGN);
+        const pid_t job = fork();
+        if (job == 0) {
+            alarm(60); // a program that hangs ends by SIGALRM and fails its test
+            setpgid(0, 0);
+            std::signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(m_device, getpid());
+            std::signal(SIGTTOU, SIG_DFL);
+            dup2(m_device, STDIN_FILENO);
+            dup2(m_out[1], STDOUT_FILENO);
+            dup2(m_device, STDERR_FILENO);
+            for (int fd : {m_terminal, m_device, m_out[0], m_out[1], m_status[0], m_status[1]})
                 close(fd);
             execl(VASKEREL_CLI_PATH, VASKEREL_CLI_PATH, "secure", "--side", "both",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(device);
-        close(out[1]);
-        ASSERT_TRUE(Echoes(terminal));
-
-        std::string screen;
-        ReadUntil(terminal, screen, "Password: ");
-        ASSERT_EQ(screen, "Password: ");
-        EXPECT_FALSE(Echoes(terminal));
-        if (c.signal != 0) {
-            kill(pid, c.signal);
-        } else {
-            const std::string keys = password + c.typed;
-            ASSERT_EQ(write(terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-        }
-        ReadUntil(terminal, screen, "");
-        std::string secured;
-        ReadUntil(out[0], secured, "");
+        for (int fd : {m_terminal, m_out[0], m_out[1], m_status[0]})
+            close(fd);
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(Echoes(terminal));
+        while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (write(m_status[1], &status, sizeof status) != sizeof status)
+            _exit(1);
+        _exit(0);
+    }
+
+    // Appends what arrives on `fd` before `deadline`; false once nothing
+    // more can come by then.
+    static bool ReadSome(int fd, std::string& text,
+                         std::chrono::steady_clock::time_point deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        char buffer[8192];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        text.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int m_terminal = -1; // the side the test types at
+    int m_device = -1;   // the side the shell and the program read
+    int m_out[2] = {-1, -1};
+    int m_status[2] = {-1, -1}; // the shell passes on the job's wait status
+    pid_t m_shell = -1;
+    pid_t m_job = -1;
+    bool m_finished = false;
+    std::string m_screen;
+    std::string m_secured;
+};
+
+const std::string kPrompt = "Password: ";
+// How a wait status says the program ended: "status N" or "signal N".
+std::string Ending(int status) {
+    if (WIFEXITED(status))
+        return "status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
+std::string BySignal(int signal) {
+    return "signal " + std::to_string(signal);
+}
+
+// The prompt and nothing typed reach the terminal, echo is off while the
+// password is typed, and however the program ends the terminal has echo back
+// and nothing of the password left on its input for the shell to read.
+TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
+    const std::string password = "hunterTwoXyz";
+    struct Case {
+        const char* way;
+        std::string typed;  // first
+        std::string keys;   // then, to end the reading
+        int signal;         // sent instead of the keys, 0 for none
+        std::string ending; // as Ending() says it
+        std::string secured;
+        std::string error; // on the terminal after the prompt's line
+    };
+    for (const Case& c : {
+             Case{"Enter", password, "\n", 0, "status 0", password, ""},
+             Case{"Ctrl+D twice", password, "\x04\x04", 0, "status 0", password, ""},
+             Case{"Ctrl+C", password, "\x03", 0, BySignal(SIGINT), "", ""},
+             Case{"SIGTERM, half typed", "secret-so-far", "", SIGTERM, BySignal(SIGTERM), "", ""},
+             Case{"SIGHUP, half typed", "secret-so-far", "", SIGHUP, BySignal(SIGHUP), "", ""},
+         }) {
+        SCOPED_TRACE(c.way);
+        TerminalJob job;
+        ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+        EXPECT_FALSE(job.Echoes());
+        job.Type(c.typed);
+        if (c.signal != 0)
+            job.Signal(c.signal);
+        else
+            job.Type(c.keys);
+        EXPECT_EQ(Ending(job.Finish()), c.ending);
+        EXPECT_TRUE(job.Echoes());
+        EXPECT_EQ(job.NextLine(), "\n");
         // The prompt's line ends when the typing does, so what follows
         // starts on a line of its own.
-        EXPECT_EQ(screen, "Password: \r\n");
-        if (c.secures) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-            ASSERT_EQ(secured.size(), 3 + password.size() + 3 + 1);
-            EXPECT_EQ(secured.substr(3, password.size()), password);
+        EXPECT_EQ(job.Screen(), kPrompt + "\r\n" + c.error);
+        if (c.secured.empty()) {
+            EXPECT_TRUE(job.Secured().empty()) << job.Secured().size() << " bytes secured";
         } else {
-            EXPECT_TRUE(WIFSIGNALED(status)) << status;
-            EXPECT_EQ(secured, "");
+            ASSERT_EQ(job.Secured().size(), 3 + c.secured.size() + 3 + 1);
+            EXPECT_TRUE(job.Secured().compare(3, c.secured.size(), c.secured) == 0);
         }
-        close(terminal);
-        close(out[0]);
     }
+}
+
+// Stopped while the password is typed, the program gives the terminal back
+// with echo on and nothing typed on its input; continued, it asks again and
+// reads with echo off.
+TEST(CliProgram, SecureAtATerminalAsksAgainAfterAStop) {
+    const std::string password = "hunterTwoXyz";
+    struct Case {
+        const char* way;
+        std::string keys; // that stop it
+        int signal;       // that stops it instead
+    };
+    for (const Case& c :
+         {Case{"Ctrl+Z", "\x1a", 0}, Case{"SIGTSTP", "", SIGTSTP}, Case{"SIGTTIN", "", SIGTTIN}}) {
+        SCOPED_TRACE(c.way);
+        TerminalJob job;
+        ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+        job.Type("secret-so-far");
+        if (c.signal != 0)
+            job.Signal(c.signal);
+        else
+            job.Type(c.keys);
+        ASSERT_TRUE(job.Stops());
+        EXPECT_TRUE(job.Echoes());
+        EXPECT_EQ(job.NextLine(), "\n");
+
+        job.Signal(SIGCONT);
+        ASSERT_TRUE(job.Shows(kPrompt + "\r\n" + kPrompt)) << job.Screen();
+        EXPECT_FALSE(job.Echoes());
+        job.Type(password + "\n");
+        EXPECT_EQ(Ending(job.Finish()), "status 0");
+        EXPECT_EQ(job.Screen(), kPrompt + "\r\n" + kPrompt + "\r\n");
+        ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1);
+        EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+    }
+}
+
+// Started with SIGHUP ignored, as by nohup, the program still ignores it
+// while it asks.
+TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
+    const std::string password = "hunterTwoXyz";
+    TerminalJob job(true);
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    job.Type("hunter");
+    job.Signal(SIGHUP);
+    job.Type("TwoXyz\n");
+    EXPECT_EQ(Ending(job.Finish()), "status 0");
+    ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1);
+    EXPECT_EQ(job.Secured().substr(3, password.size()), password);
 }
 
 // One field of /proc/PID/limits, e.g. "Max core file size": its soft and
