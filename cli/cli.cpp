@@ -414,7 +414,10 @@ int RunGenerate(const Invocation& invocation, Streams& streams, const DrawOperat
 int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
     std::string password;
     if (const int error = streams.readInput(password); error != 0) {
-        ErrorLine(streams.err, std::string("cannot read standard input: ") + std::strerror(error));
+        ErrorLine(streams.err,
+                  error == EMSGSIZE
+                      ? std::string("password too long for a terminal; pipe it in instead")
+                      : std::string("cannot read standard input: ") + std::strerror(error));
         return ExitStatus::kInputOutput;
     }
     if (!password.empty() && password.back() == '\n')

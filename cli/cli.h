@@ -58,7 +58,9 @@ std::optional<int> ParseWholeNumber(std::string_view text, int max);
 struct Streams {
     Output& out;
     Output& err;
-    // Reads all of standard input; returns 0 or an errno value.
+    // Reads the password from standard input: all of it from a pipe or a
+    // file, one line at a terminal. Returns 0 or an errno value, EMSGSIZE
+    // for a line too long for a terminal to hold whole.
     std::function<int(std::string&)> readInput;
 };
 

@@ -215,13 +215,17 @@ int WaitForInput(int fd) {
     return result;
 }
 
+// Linux hands over a line typed at a terminal in canonical mode in a single
+// read, and keeps at most this many characters of it: what is typed beyond
+// them is dropped, all but the line's end. A line that reaches the limit
+// may have lost characters, and is refused rather than taken cut.
+constexpr std::size_t kLineLimit = 4095;
+
 // Reads one line, and whatever came before it ended by Ctrl+D, into `text`.
-// Returns 0, EINTR when a signal cut it short, or the errno value of a
-// failed read.
+// Returns 0, EMSGSIZE for a line at the limit, EINTR when a signal cut it
+// short, or the errno value of a failed read.
 int ReadLine(int fd, std::string& text) {
-    // A terminal hands over at most a line of 4095 characters and its line
-    // feed at a time.
-    std::array<char, 4096> buffer;
+    std::array<char, kLineLimit + 1> buffer; // a line and its line feed
     int result = 0;
     for (;;) {
         result = WaitForInput(fd);
@@ -239,6 +243,10 @@ int ReadLine(int fd, std::string& text) {
         const std::size_t count = static_cast<std::size_t>(got);
         const bool lineEnds = buffer[count - 1] == '\n';
         const std::size_t kept = lineEnds ? count - 1 : count;
+        if (kept >= kLineLimit) {
+            result = EMSGSIZE;
+            break;
+        }
         // The string grows as strings do: vaskerel-cli's heap
         // (app/wipingallocator.cpp) wipes every block it frees, the
         // buffers a growing string leaves behind among them.

@@ -23,8 +23,10 @@ inline constexpr const char* kPasswordPrompt = "Password: ";
 // continues the prompt comes again and the reading starts over. A signal
 // the program was started ignoring stays ignored.
 //
-// Returns 0, or the errno value of what failed, turning echo off or
-// reading (and `text` empty).
+// Returns 0; EMSGSIZE for a line as long as the terminal can hold, which may
+// have lost its end and is refused (a longer password has to come through a
+// pipe); or the errno value of what failed, turning echo off or reading.
+// `text` is empty unless 0 is returned.
 int ReadPasswordFromTerminal(int fd, std::string& text);
 
 } // namespace vaskerel::cli

@@ -421,6 +421,18 @@ private:
 };
 
 const std::string kPrompt = "Password: ";
+const std::string kTooLong =
+    "vaskerel-cli: password too long for a terminal; pipe it in instead\r\n";
+
+// A password line of `bytes` bytes, most of them beyond ASCII.
+std::string LongPassword(std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes)
+        text += "p\xc3\xa4ssw\xc3\xb6rd-";
+    text.resize(bytes);
+    return text;
+}
+
 // How a wait status says the program ended: "status N" or "signal N".
 std::string Ending(int status) {
     if (WIFEXITED(status))
@@ -448,12 +460,15 @@ TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
         std::string secured;
         std::string error; // on the terminal after the prompt's line
     };
+    const std::string longest = LongPassword(4094);
     for (const Case& c : {
              Case{"Enter", password, "\n", 0, "status 0", password, ""},
              Case{"Ctrl+D twice", password, "\x04\x04", 0, "status 0", password, ""},
              Case{"Ctrl+C", password, "\x03", 0, BySignal(SIGINT), "", ""},
              Case{"SIGTERM, half typed", "secret-so-far", "", SIGTERM, BySignal(SIGTERM), "", ""},
              Case{"SIGHUP, half typed", "secret-so-far", "", SIGHUP, BySignal(SIGHUP), "", ""},
+             Case{"the longest line", longest, "\n", 0, "status 0", longest, ""},
+             Case{"a line too long", LongPassword(5000), "\n", 0, "status 3", "", kTooLong},
          }) {
         SCOPED_TRACE(c.way);
         TerminalJob job;
