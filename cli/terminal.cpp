@@ -216,8 +216,8 @@ int WaitForInput(int fd) {
 }
 
 // Linux hands over a line typed at a terminal in canonical mode in a single
-// read, and keeps at most this many characters of it: what is typed beyond
-// them is dropped, all but the line's end. A line that reaches the limit
+// read, and keeps at most this many bytes of it: what is typed beyond them
+// is dropped, all but the line's end. A line that reaches the limit
 // may have lost characters, and is refused rather than taken cut.
 constexpr std::size_t kLineLimit = 4095;
 
