@@ -30,8 +30,9 @@ enum class WindowId { Begin, Generate, Secure };
 // What every window of the suite shares: a fixed client area laid out in
 // twips, the fixed frame without minimise and maximise buttons, the suite's
 // icon, centring while it loads, the banded backdrop, and its one message-box
-// seam. A window asks the shell to switch or to end the program through its
-// signals; the shell builds the window, runs Form_Load, then shows it.
+// seam. A window asks the `Suite` (app/suite.h) to switch or to end the
+// program through its signals; the `Suite` builds the window, runs
+// Form_Load, then shows it.
 class FormWindow : public QWidget {
     Q_OBJECT
 
@@ -58,7 +59,8 @@ public:
 
     // Deletes the window once none of its handlers or message boxes is
     // running any more: at once (through the event loop) when idle, else
-    // when the outermost of them returns. The shell unloads windows this way.
+    // when the outermost of them returns. The `Suite` unloads windows this
+    // way.
     void ReleaseWhenIdle();
 
 Q_SIGNALS:
