@@ -2,7 +2,7 @@
 
 #include "cli/cli.h"
 
-#include "generator/generationrun.h"
+#include "generator/bulkdraw.h"
 #include "seams/messagebox.h"
 #include "seams/textslot.h"
 #include "seams/version.h"
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -373,17 +374,6 @@ private:
     std::string m_text;
 };
 
-// Sends every character of a run straight to the output.
-class StreamingObserver final : public GenerationObserver {
-public:
-    explicit StreamingObserver(Output& out) : m_out(out) {}
-    void OnCharacter(char c) override { m_out.Put(c); }
-    void OnStep(int) override {}
-
-private:
-    Output& m_out;
-};
-
 void ErrorLine(Output& err, const std::string& message) {
     err.Write(kProgramName);
     err.Write(": ");
@@ -402,11 +392,53 @@ int Finish(Streams& streams, int status) {
     return ExitStatus::kInputOutput;
 }
 
-int RunGenerate(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
-    StreamingObserver observer(streams.out);
-    for (int i = 0; i < invocation.count && !streams.out.Failed(); ++i) {
-        GenerationRun(invocation.length, observer, draw);
-        streams.out.Put('\n');
+// Spreads `lines` passwords of `length` characters, drawn one after another
+// at the start of `text`, to one a line, each ending with a line feed.
+void BreakIntoLines(char* text, std::uint64_t lines, std::size_t length) {
+    for (std::uint64_t line = lines; line-- > 0;) {
+        char* const to = text + line * (length + 1);
+        std::memmove(to, text + line * length, length);
+        to[length] = '\n';
+    }
+}
+
+// Draws the passwords straight into the output's buffer, filling it whole
+// every time: whole lines where they fit, and a line that does not fit is
+// carried on in the next buffer.
+int RunGenerate(const Invocation& invocation, Streams& streams, const RandomSource& bytes) {
+    BulkDraw draw(bytes);
+    const auto length = static_cast<std::size_t>(invocation.length);
+    auto linesLeft = static_cast<std::uint64_t>(invocation.count);
+    std::size_t column = 0; // characters of the current line already written
+    while (linesLeft > 0 && !streams.out.Failed()) {
+        char* const room = streams.out.Claim();
+        const std::size_t size = streams.out.Room();
+        std::size_t used = 0;
+        if (column > 0) {
+            const std::size_t rest = std::min(length - column, size);
+            draw.Fill(room, rest);
+            used = rest;
+            column += rest;
+            if (column == length && used < size) {
+                room[used++] = '\n';
+                column = 0;
+                --linesLeft;
+            }
+        }
+        if (column == 0) {
+            const std::uint64_t lines =
+                std::min<std::uint64_t>((size - used) / (length + 1), linesLeft);
+            draw.Fill(room + used, lines * length);
+            BreakIntoLines(room + used, lines, length);
+            used += lines * (length + 1);
+            linesLeft -= lines;
+            if (linesLeft > 0 && used < size) {
+                column = std::min(length, size - used);
+                draw.Fill(room + used, column);
+                used += column;
+            }
+        }
+        streams.out.Commit(used);
     }
     return Finish(streams, ExitStatus::kSuccess);
 }
@@ -458,7 +490,7 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
     return Finish(streams, ExitStatus::kSuccess);
 }
 
-int RunInvocation(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
+int RunInvocation(const Invocation& invocation, Streams& streams, const Randomness& randomness) {
     switch (invocation.action) {
     case Action::Help:
         streams.out.Write(HelpText(invocation.command == Command::Generate ? kGenerateSyntax
@@ -470,9 +502,9 @@ int RunInvocation(const Invocation& invocation, Streams& streams, const DrawOper
                           "\n");
         return Finish(streams, ExitStatus::kSuccess);
     case Action::Generate:
-        return RunGenerate(invocation, streams, draw);
+        return RunGenerate(invocation, streams, randomness.bytes);
     case Action::Secure:
-        return RunSecure(invocation, streams, draw);
+        return RunSecure(invocation, streams, randomness.draw);
     case Action::Refuse:
         break;
     }
@@ -516,9 +548,9 @@ Invocation ParseArguments(const std::vector<std::string>& arguments) {
                    "--help')");
 }
 
-int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawOperation& draw) {
+int Run(const std::vector<std::string>& arguments, Streams& streams, const Randomness& randomness) {
     try {
-        return RunInvocation(ParseArguments(arguments), streams, draw);
+        return RunInvocation(ParseArguments(arguments), streams, randomness);
     } catch (const std::bad_alloc&) {
         // Everything the run held is freed (and wiped) by now.
         ErrorLine(streams.err, kOutOfMemory);

@@ -4,6 +4,7 @@
 
 #include "cli/output.h"
 #include "generator/drawnumber.h"
+#include "generator/randomsource.h"
 #include "securer/secureform.h"
 
 #include <functional>
@@ -62,8 +63,16 @@ struct Streams {
     std::function<int(std::string&)> readInput;
 };
 
+// Where a run's random characters come from: secure draws one at a time,
+// as the window does; generate draws many at once from random bytes.
+struct Randomness {
+    DrawOperation draw = DrawNumber;
+    RandomSource bytes = FillRandom;
+};
+
 // Runs the program on the arguments that follow its name and returns its
 // exit status. Passwords go only to `out`; `err` gets one line per failure.
-int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawOperation& draw);
+int Run(const std::vector<std::string>& arguments, Streams& streams,
+        const Randomness& randomness = {});
 
 } // namespace vaskerel::cli

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "cli/cli.h"
+#include "generator/bulkdraw.h"
 #include "generator/charactertable.h"
 #include "securer/securityreport.h"
 #include "support/help_text.h"
+#include "support/scripted_bytes.h"
 #include "support/scripted_draw.h"
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 namespace vaskerel::cli {
 namespace {
 
+using vaskerel::testing::ScriptedBytes;
 using vaskerel::testing::ScriptedDraw;
 
 // An output that keeps what it is given, or fails every write with `fail`.
@@ -52,7 +55,7 @@ struct Result {
 };
 
 Result RunWith(const std::vector<std::string>& arguments, const std::string& input,
-               const DrawOperation& draw) {
+               const Randomness& randomness = {}) {
     StringOutput out;
     StringOutput err;
     Streams streams{out, err, [&input](std::string& text) {
@@ -60,7 +63,7 @@ Result RunWith(const std::vector<std::string>& arguments, const std::string& inp
                         return 0;
                     }};
     Result result;
-    result.status = cli::Run(arguments, streams, draw);
+    result.status = cli::Run(arguments, streams, randomness);
     // As main does: standard error is flushed at the end, standard output
     // only by the run itself, so what a run leaves unflushed is lost here too.
     err.Flush();
@@ -186,7 +189,7 @@ TEST(CliArguments, AcceptedAndRefused) {
         }
 
         // The whole program on the same arguments: status, and what goes where.
-        const Result result = RunWith(c.arguments, "pw\n", &DrawNumber);
+        const Result result = RunWith(c.arguments, "pw\n");
         if (c.action == Action::Refuse) {
             EXPECT_EQ(result.status, ExitStatus::kUsage);
             EXPECT_EQ(result.out, "");
@@ -201,7 +204,7 @@ TEST(CliArguments, AcceptedAndRefused) {
             EXPECT_EQ(result.err.find("hunter2"), std::string::npos);
         }
     }
-    EXPECT_EQ(RunWith({"frobnicate"}, "", &DrawNumber).err.find("frobnicate"), std::string::npos);
+    EXPECT_EQ(RunWith({"frobnicate"}, "").err.find("frobnicate"), std::string::npos);
 }
 
 // Every help lists each option of what it covers; the program's help also
@@ -221,27 +224,26 @@ TEST(CliArguments, HelpsNameEveryOptionAndExitStatus) {
     };
     for (const Help& h : helps) {
         SCOPED_TRACE(Joined(h.arguments));
-        const std::string help = RunWith(h.arguments, "", &DrawNumber).out;
+        const std::string help = RunWith(h.arguments, "").out;
         for (const std::string& entry : h.entries)
             EXPECT_TRUE(testing::ListsEntry(help, entry)) << entry;
         for (const std::string& word : h.words)
             EXPECT_NE(help.find(word), std::string::npos) << word;
     }
-    const std::string help = RunWith({"--help"}, "", &DrawNumber).out;
+    const std::string help = RunWith({"--help"}, "").out;
     for (const int status :
          {ExitStatus::kSuccess, ExitStatus::kRefused, ExitStatus::kUsage, ExitStatus::kInputOutput})
         EXPECT_TRUE(testing::NamesExitStatus(help, status)) << "status " << status;
 }
 
 TEST(CliArguments, HelpAndVersionTexts) {
-    EXPECT_EQ(RunWith({"--version"}, "", &DrawNumber).out, "vaskerel-cli (vaskerel) 1.0.0\n");
-    EXPECT_EQ(RunWith({"secure", "--version"}, "", &DrawNumber).out,
-              "vaskerel-cli (vaskerel) 1.0.0\n");
-    EXPECT_EQ(RunWith({"--help"}, "", &DrawNumber).out.rfind("Usage: vaskerel-cli COMMAND", 0), 0u);
-    EXPECT_EQ(RunWith({"generate", "--help"}, "", &DrawNumber)
+    EXPECT_EQ(RunWith({"--version"}, "").out, "vaskerel-cli (vaskerel) 1.0.0\n");
+    EXPECT_EQ(RunWith({"secure", "--version"}, "").out, "vaskerel-cli (vaskerel) 1.0.0\n");
+    EXPECT_EQ(RunWith({"--help"}, "").out.rfind("Usage: vaskerel-cli COMMAND", 0), 0u);
+    EXPECT_EQ(RunWith({"generate", "--help"}, "")
                   .out.rfind("Usage: vaskerel-cli generate [LENGTH] [-n COUNT]", 0),
               0u);
-    EXPECT_EQ(RunWith({"secure", "--help"}, "", &DrawNumber)
+    EXPECT_EQ(RunWith({"secure", "--help"}, "")
                   .out.rfind("Usage: vaskerel-cli secure [--side left|right|both]", 0),
               0u);
 }
@@ -320,13 +322,25 @@ TEST(CliReadAll, ADirectoryGivesItsErrorAndNoText) {
 
 // ---- generate ----------------------------------------------------------------
 
-TEST(CliGenerate, OneDrawAndOneTableCharacterPerStep) {
-    // 86 falls on "T" by its entry; every password ends with one line feed.
-    const ScriptedDraw draws{{1, 0}, {32, 0}, {92, 0}, {86, 1}, {58, 0}, {67, 0}, {86, 0}};
-    const Result result = RunWith({"generate", "3", "-n", "2"}, "", draws.Operation());
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "~aZ\nT10\n");
-    EXPECT_EQ(draws.Taken(), 6u);
+// The passwords are the bulk draw's characters in order, one line each, also
+// where a line runs on from one output buffer (64 KiB) into the next.
+TEST(CliGenerate, PasswordsAreTheBulkDrawsCharactersOneALine) {
+    for (const auto& [length, count] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {3, 2}, {1, 70000}, {16, 5000}, {9999, 14}}) {
+        SCOPED_TRACE(length);
+        std::string characters(length * count, '\0');
+        BulkDraw(ScriptedBytes(5)).Fill(characters.data(), characters.size());
+        std::string expected;
+        for (std::size_t line = 0; line < count; ++line)
+            expected.append(characters, line * length, length).append("\n");
+
+        const Result result =
+            RunWith({"generate", std::to_string(length), "-n", std::to_string(count)}, "",
+                    {DrawNumber, ScriptedBytes(5)});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(FirstDifference(result.out, expected), std::string::npos);
+    }
 }
 
 TEST(CliGenerate, ShapeAndAlphabetWithTheRealDraw) {
@@ -336,8 +350,8 @@ TEST(CliGenerate, ShapeAndAlphabetWithTheRealDraw) {
     for (const auto& [length, count] :
          std::vector<std::pair<int, int>>{{1, 200}, {40, 50}, {9999, 2}}) {
         SCOPED_TRACE(length);
-        const Result result = RunWith(
-            {"generate", std::to_string(length), "-n", std::to_string(count)}, "", &DrawNumber);
+        const Result result =
+            RunWith({"generate", std::to_string(length), "-n", std::to_string(count)}, "");
         ASSERT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
         ASSERT_EQ(result.out.back(), '\n');
@@ -360,16 +374,14 @@ TEST(CliGenerate, StopsAtTheFirstFailedWrite) {
         StringOutput out(error);
         StringOutput err;
         Streams streams{out, err, [](std::string&) { return 0; }};
-        int draws = 0;
-        const DrawOperation counting = [&draws] {
-            ++draws;
-            return DrawnNumber{32, 0};
-        };
-        EXPECT_EQ(cli::Run({"generate", "16", "-n", "1000000"}, streams, counting),
+        std::size_t asked = 0;
+        EXPECT_EQ(cli::Run({"generate", "16", "-n", "1000000"}, streams,
+                           {DrawNumber, ScriptedBytes(1, &asked)}),
                   ExitStatus::kInputOutput);
         err.Flush();
-        // One buffer's worth of passwords at most, not a million of them.
-        EXPECT_LT(draws, 70000);
+        // Random bytes for one buffer's worth of passwords at most, not for
+        // a million of them.
+        EXPECT_LT(asked, 256u * 1024);
         EXPECT_EQ(out.deliveries, 1);
         if (error == EPIPE) {
             EXPECT_EQ(err.text, ""); // a reader that left is no error to report
@@ -397,7 +409,7 @@ TEST(CliSecure, EachSideThroughTheSecuringRun) {
     for (const auto& [arguments, expected] : cases) {
         SCOPED_TRACE(Joined(arguments));
         const ScriptedDraw draws = SixDraws();
-        const Result result = RunWith(arguments, "sunflower\n", draws.Operation());
+        const Result result = RunWith(arguments, "sunflower\n", {draws.Operation()});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, expected);
         EXPECT_EQ(result.err, "");
@@ -407,13 +419,14 @@ TEST(CliSecure, EachSideThroughTheSecuringRun) {
 TEST(CliSecure, SecureFormAnswers) {
     const ScriptedDraw goOnDraws = SixDraws();
     const Result goOn = RunWith({"secure", "--if-secure", "go-on", "--side", "left"}, "pa55\n",
-                                goOnDraws.Operation());
+                                {goOnDraws.Operation()});
     EXPECT_EQ(goOn.status, 0);
     EXPECT_EQ(goOn.out, "!aZpa55\n");
     EXPECT_EQ(goOn.err, "");
 
     const ScriptedDraw stopDraws = SixDraws();
-    const Result stop = RunWith({"secure", "--if-secure", "stop"}, "pa55\n", stopDraws.Operation());
+    const Result stop =
+        RunWith({"secure", "--if-secure", "stop"}, "pa55\n", {stopDraws.Operation()});
     EXPECT_EQ(stop.status, 0);
     EXPECT_EQ(stop.out, "\n"); // no secured text, as after No
     EXPECT_EQ(stop.err, "");
@@ -424,7 +437,7 @@ TEST(CliSecure, ReportFollowsTheSecuredText) {
     using namespace ReportTexts;
     const ScriptedDraw draws = SixDraws();
     const Result plain =
-        RunWith({"secure", "--side", "right", "--report"}, "sunflower\n", draws.Operation());
+        RunWith({"secure", "--side", "right", "--report"}, "sunflower\n", {draws.Operation()});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, std::string("sunflower!aZ\n") + kReminder + "\n\n" + kAdvice + "\n\n" +
                              kComparisonBefore + "sunflower" + kComparisonBetween + "sunflower!aZ" +
@@ -434,8 +447,8 @@ TEST(CliSecure, ReportFollowsTheSecuredText) {
     for (const char* answer : {"go-on", "stop"}) {
         SCOPED_TRACE(answer);
         const ScriptedDraw moreDraws = SixDraws();
-        const Result praised =
-            RunWith({"secure", "--report", "--if-secure", answer}, "pa55\n", moreDraws.Operation());
+        const Result praised = RunWith({"secure", "--report", "--if-secure", answer}, "pa55\n",
+                                       {moreDraws.Operation()});
         const std::string secured = std::string(answer) == "stop" ? "" : "!aZpa551|T";
         EXPECT_EQ(praised.out, secured + "\n" + kPraise + "\n");
     }
@@ -444,7 +457,7 @@ TEST(CliSecure, ReportFollowsTheSecuredText) {
 TEST(CliSecure, EmptyPasswordIsRefused) {
     for (const char* input : {"", "\n"}) {
         const ScriptedDraw draws = SixDraws();
-        const Result result = RunWith({"secure", "--report"}, input, draws.Operation());
+        const Result result = RunWith({"secure", "--report"}, input, {draws.Operation()});
         EXPECT_EQ(result.status, ExitStatus::kRefused);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "vaskerel-cli: Please input your password.\n");
@@ -460,7 +473,7 @@ TEST(CliSecure, OnlyOneFinalLineFeedIsRemoved) {
     for (const auto& [input, password] : cases) {
         SCOPED_TRACE(input);
         const ScriptedDraw draws = SixDraws();
-        const Result result = RunWith({"secure", "--side", "right"}, input, draws.Operation());
+        const Result result = RunWith({"secure", "--side", "right"}, input, {draws.Operation()});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, password + "!aZ\n");
     }
@@ -469,7 +482,7 @@ TEST(CliSecure, OnlyOneFinalLineFeedIsRemoved) {
 TEST(CliSecure, BytesPassThroughUnchangedHoweverLong) {
     const std::string nonAscii = "p\xc3\xa4sswo\xcc\x88rd\xe2\x82\xac\xf0\x9f\x94\x91";
     const ScriptedDraw draws = SixDraws();
-    EXPECT_EQ(RunWith({"secure"}, nonAscii + "\n", draws.Operation()).out,
+    EXPECT_EQ(RunWith({"secure"}, nonAscii + "\n", {draws.Operation()}).out,
               "!aZ" + nonAscii + "1|T\n");
 
     // A million characters, two bytes each, with the report quoting it twice.
@@ -478,7 +491,7 @@ TEST(CliSecure, BytesPassThroughUnchangedHoweverLong) {
         longPassword += (i % 2 == 0) ? "\xc3\xa9" : "\xc5\x93";
     const ScriptedDraw longDraws = SixDraws();
     const Result result =
-        RunWith({"secure", "--report"}, longPassword + "\n", longDraws.Operation());
+        RunWith({"secure", "--report"}, longPassword + "\n", {longDraws.Operation()});
     ASSERT_EQ(result.status, 0);
     const std::string secured = "!aZ" + longPassword + "1|T";
     ASSERT_EQ(result.out.compare(0, secured.size() + 1, secured + "\n"), 0);

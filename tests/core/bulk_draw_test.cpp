@@ -3,17 +3,19 @@
 #include "generator/bulkdraw.h"
 #include "generator/charactertable.h"
 #include "generator/drawnumber.h"
+#include "support/scripted_bytes.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace vaskerel {
 namespace {
+
+using testing::ScriptedBytes;
 
 constexpr std::uint32_t kValues = 1u << 24;
 constexpr unsigned kLowBits = 14;
@@ -132,17 +134,6 @@ TEST(BulkDraw, RealCharactersFollowThePerCharacterDistribution) {
     ASSERT_EQ(categories, 92); // 93 entries, "?" twice
     const double tail = ChiSquareTail(chiSquare, categories - 1);
     EXPECT_GT(tail, 1e-6) << "chi-square " << chiSquare;
-}
-
-// A source of fixed pseudo-random bytes, so that two draws see the same.
-RandomSource ScriptedBytes(std::uint32_t seed, std::size_t* asked = nullptr) {
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine, asked](unsigned char* bytes, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i)
-            bytes[i] = static_cast<unsigned char>((*engine)());
-        if (asked != nullptr)
-            *asked += size;
-    };
 }
 
 TEST(BulkDraw, CharactersDoNotDependOnHowFillIsSplit) {
