@@ -78,7 +78,8 @@ constexpr CommandSyntax kMainSyntax{
 
 constexpr OptionSpec kGenerateOptions[] = {
     {OptionId::Operand, "", "", "LENGTH", "characters in each password, 1 to 9999 (default 16)"},
-    {OptionId::Number, "--number", "-n", "COUNT", "how many passwords, 1 to 1000000 (default 1)"},
+    {OptionId::Number, "--number", "-n", "COUNT",
+     "how many passwords (default 1), from 1 to\n9223372036854775807 (2^63 - 1)"},
     kHelpOption,
     kVersionOption,
 };
@@ -275,17 +276,18 @@ Invocation ParseGenerate(const std::vector<std::string>& arguments) {
     if (operands.size() > 1)
         return Refused(Command::Generate, "generate: too many arguments: it takes one LENGTH");
     if (!operands.empty()) {
-        const std::optional<int> length = ParseWholeNumber(operands.front(), kMaxLength);
+        const std::optional<std::int64_t> length = ParseWholeNumber(operands.front(), kMaxLength);
         if (!length)
             return Refused(Command::Generate, "generate: invalid length '" + operands.front() +
                                                   "': a whole number from 1 to 9999");
-        invocation.length = *length;
+        invocation.length = static_cast<int>(*length);
     }
     if (countText) {
-        const std::optional<int> count = ParseWholeNumber(*countText, kMaxCount);
+        const std::optional<std::int64_t> count = ParseWholeNumber(*countText, kMaxCount);
         if (!count)
             return Refused(Command::Generate, "generate: invalid count '" + *countText +
-                                                  "': a whole number from 1 to 1000000");
+                                                  "': a whole number from 1 to " +
+                                                  std::to_string(kMaxCount));
         invocation.count = *count;
     }
     return invocation;
@@ -514,15 +516,15 @@ int RunInvocation(const Invocation& invocation, Streams& streams, const Randomne
 
 } // namespace
 
-std::optional<int> ParseWholeNumber(std::string_view text, int max) {
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t max) {
     // Digits alone: an unsigned from_chars takes no sign, space or point, and
     // reports a value too large for it however long the text.
-    unsigned value = 0;
+    std::uint64_t value = 0;
     const char* const last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc() || end != last || value < 1 || value > static_cast<unsigned>(max))
+    if (error != std::errc() || end != last || value < 1 || value > static_cast<std::uint64_t>(max))
         return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<std::int64_t>(value);
 }
 
 Invocation ParseArguments(const std::vector<std::string>& arguments) {

@@ -7,7 +7,9 @@
 #include "generator/randomsource.h"
 #include "securer/secureform.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +29,11 @@ constexpr int kInputOutput = 3; // standard input or output failed, or memory ra
 
 inline constexpr int kDefaultLength = 16;
 inline constexpr int kMaxLength = 9999;
-inline constexpr int kDefaultCount = 1;
-inline constexpr int kMaxCount = 1000000;
+inline constexpr std::int64_t kDefaultCount = 1;
+// No cap but the type's: output is streamed and memory stays flat however
+// many passwords a run makes, and at a line a nanosecond this many would
+// take three centuries.
+inline constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
 
 enum class Action { Help, Version, Generate, Secure, Refuse };
 enum class Command { None, Generate, Secure };
@@ -39,7 +44,7 @@ struct Invocation {
     Action action = Action::Help;
     Command command = Command::None; // whose help, or which command refused
     int length = kDefaultLength;
-    int count = kDefaultCount;
+    std::int64_t count = kDefaultCount;
     SideMode side = SideMode::Both;
     bool report = false;
     IfSecure ifSecure = IfSecure::GoOn;
@@ -53,7 +58,7 @@ Invocation ParseArguments(const std::vector<std::string>& arguments);
 
 // A whole number in decimal digits from 1 to `max`, or nothing for any other
 // text (a sign, a space, an exponent, a fraction, nothing, or too many digits).
-std::optional<int> ParseWholeNumber(std::string_view text, int max);
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t max);
 
 // Where a run reads and writes.
 struct Streams {

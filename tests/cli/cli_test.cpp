@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -86,7 +87,7 @@ struct ArgumentCase {
     std::vector<std::string> arguments;
     Action action;
     int length = kDefaultLength;
-    int count = kDefaultCount;
+    std::int64_t count = kDefaultCount;
     SideMode side = SideMode::Both;
     bool report = false;
     IfSecure ifSecure = IfSecure::GoOn;
@@ -121,7 +122,7 @@ TEST(CliArguments, AcceptedAndRefused) {
         {{"generate", "--number", "4"}, Action::Generate, 16, 4},
         {{"generate", "--number=5", "2"}, Action::Generate, 2, 5},
         {{"generate", "-n6"}, Action::Generate, 16, 6},
-        {{"generate", "1", "-n", "1000000"}, Action::Generate, 1, 1000000},
+        {{"generate", "1", "-n", "1000001"}, Action::Generate, 1, 1000001},
         {{"generate", "--", "7"}, Action::Generate, 7},
         {{"secure"}, Action::Secure},
         {{"secure", "--side", "left"}, Action::Secure, 16, 1, SideMode::Left},
@@ -157,7 +158,9 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"generate", "1.5"}, "invalid length"),
         Refused({"generate", tooLarge}, "invalid length"),
         Refused({"generate", "-n", "0"}, "invalid count '0'"),
-        Refused({"generate", "-n", "1000001"}, "invalid count '1000001'"),
+        Refused({"generate", "-n", "9223372036854775808"},
+                "invalid count '9223372036854775808': a whole number from 1 to "
+                "9223372036854775807"),
         Refused({"generate", "-n", "-5"}, "invalid count '-5'"),
         Refused({"generate", "--number=" + tooLarge}, "invalid count"),
         Refused({"generate", "-n"}, "'-n' needs a COUNT"),
@@ -205,6 +208,15 @@ TEST(CliArguments, AcceptedAndRefused) {
         }
     }
     EXPECT_EQ(RunWith({"frobnicate"}, "").err.find("frobnicate"), std::string::npos);
+}
+
+TEST(CliArguments, CountGoesUpToTheLargestOfItsType) {
+    // Parsed alone: a run of that many would not end.
+    const Invocation largest = ParseArguments({"generate", "-n", "9223372036854775807"});
+    ASSERT_EQ(largest.action, Action::Generate) << largest.error;
+    EXPECT_EQ(largest.count, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ParseWholeNumber("18446744073709551616", kMaxCount), std::nullopt);
+    EXPECT_EQ(ParseWholeNumber("18446744073709551615", kMaxCount), std::nullopt);
 }
 
 // Every help lists each option of what it covers; the program's help also
@@ -375,12 +387,11 @@ TEST(CliGenerate, StopsAtTheFirstFailedWrite) {
         StringOutput err;
         Streams streams{out, err, [](std::string&) { return 0; }};
         std::size_t asked = 0;
-        EXPECT_EQ(cli::Run({"generate", "16", "-n", "1000000"}, streams,
+        EXPECT_EQ(cli::Run({"generate", "16", "-n", "9223372036854775807"}, streams,
                            {DrawNumber, ScriptedBytes(1, &asked)}),
                   ExitStatus::kInputOutput);
         err.Flush();
-        // Random bytes for one buffer's worth of passwords at most, not for
-        // a million of them.
+        // Random bytes for one buffer's worth of passwords at most.
         EXPECT_LT(asked, 256u * 1024);
         EXPECT_EQ(out.deliveries, 1);
         if (error == EPIPE) {
