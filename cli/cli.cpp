@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 
+#include "app/terminaltext.h"
 #include "generator/bulkdraw.h"
 #include "seams/messagebox.h"
 #include "seams/textslot.h"
@@ -43,6 +44,9 @@ constexpr OptionSpec kVersionOption{OptionId::Version, "--version", "", "",
 
 // A command's options and the help printed from them.
 struct CommandSyntax {
+    std::string_view name; // how its messages start: "generate: "
+    // What an unknown option is told; empty to name the option itself.
+    std::string_view unknownOption;
     std::string_view head; // the usage and what the command does
     const OptionSpec* options;
     std::size_t optionCount;
@@ -58,6 +62,8 @@ struct CommandSyntax {
 constexpr OptionSpec kMainOptions[] = {kHelpOption, kVersionOption};
 
 constexpr CommandSyntax kMainSyntax{
+    "",
+    "",
     "Usage: vaskerel-cli COMMAND [OPTION]...\n"
     "Make random passwords, or secure your own, as the Vaskerel windows do.\n"
     "\n"
@@ -85,6 +91,8 @@ constexpr OptionSpec kGenerateOptions[] = {
 };
 
 constexpr CommandSyntax kGenerateSyntax{
+    "generate: ",
+    "",
     "Usage: vaskerel-cli generate [LENGTH] [-n COUNT]\n"
     "Print COUNT random passwords, one a line, each LENGTH characters long.\n"
     "Every character is one draw from the system's cryptographic random source\n"
@@ -107,7 +115,11 @@ constexpr OptionSpec kSecureOptions[] = {
     kVersionOption,
 };
 
+// No message of secure repeats an argument: any of them could be the password
+// typed in the wrong place.
 constexpr CommandSyntax kSecureSyntax{
+    "secure: ",
+    "unknown option; the options are --side, --report and --if-secure",
     "Usage: vaskerel-cli secure [--side left|right|both] [--report]\n"
     "                           [--if-secure go-on|stop]\n"
     "Read a password from standard input (all of it, less one final line feed)\n"
@@ -232,126 +244,121 @@ void ReadArguments(const std::vector<std::string>& arguments, const CommandSynta
     }
 }
 
+// What a command's own options and operands say: the problem with this
+// argument, or nothing.
+using TakeArgument = std::function<std::string(const Argument&)>;
+
+// Reads a command's arguments: help, version, an unknown option and a
+// missing value alike for every command, the rest through `take`. Help or
+// version wins over everything else; then the first problem refuses the
+// command; else `invocation`, as `take` set it, goes on.
+Invocation ParseCommand(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
+                        Invocation& invocation, const TakeArgument& take) {
+    bool help = false;
+    bool version = false;
+    std::string error;
+    ReadArguments(arguments, syntax, [&](const Argument& argument) {
+        std::string problem;
+        if (argument.unknown) {
+            problem = syntax.unknownOption.empty()
+                          ? "unknown option '" + EscapedForTerminal(argument.text) + "'"
+                          : std::string(syntax.unknownOption);
+        } else if (argument.option != nullptr && argument.option->id == OptionId::Help) {
+            help = true;
+        } else if (argument.option != nullptr && argument.option->id == OptionId::Version) {
+            version = true;
+        } else if (argument.valueMissing) {
+            // The option as typed: it matched a name of the table exactly.
+            problem = "option '" + argument.text + "' needs a value (" +
+                      std::string(argument.option->valueName) + ")";
+        } else {
+            problem = take(argument);
+        }
+        if (error.empty() && !problem.empty())
+            error = std::string(syntax.name) + problem;
+    });
+    if (help || version) {
+        Invocation asked = invocation;
+        asked.action = help ? Action::Help : Action::Version;
+        return asked;
+    }
+    if (!error.empty())
+        return Refused(invocation.command, error);
+    return invocation;
+}
+
 Invocation ParseGenerate(const std::vector<std::string>& arguments) {
     Invocation invocation;
     invocation.action = Action::Generate;
     invocation.command = Command::Generate;
-    bool help = false;
-    bool version = false;
-    std::string error;
     std::vector<std::string> operands;
     std::optional<std::string> countText;
-    ReadArguments(arguments, kGenerateSyntax, [&](const Argument& argument) {
-        std::string problem;
-        if (argument.unknown) {
-            problem = "generate: unknown option '" + argument.text + "'";
-        } else if (argument.option == nullptr) {
-            operands.push_back(argument.text);
-        } else {
-            switch (argument.option->id) {
-            case OptionId::Help:
-                help = true;
-                break;
-            case OptionId::Version:
-                version = true;
-                break;
-            case OptionId::Number:
-                if (argument.valueMissing)
-                    problem = "generate: option '" + argument.text + "' needs a COUNT";
+    invocation =
+        ParseCommand(arguments, kGenerateSyntax, invocation, [&](const Argument& argument) {
+            if (argument.option == nullptr)
+                operands.push_back(argument.text);
+            else if (argument.option->id == OptionId::Number)
                 countText = argument.value;
-                break;
-            default:
-                break;
-            }
-        }
-        if (error.empty())
-            error = problem;
-    });
-    if (help || version) {
-        invocation.action = help ? Action::Help : Action::Version;
+            return std::string();
+        });
+    if (invocation.action != Action::Generate)
         return invocation;
-    }
-    if (!error.empty())
-        return Refused(Command::Generate, error);
     if (operands.size() > 1)
         return Refused(Command::Generate, "generate: too many arguments: it takes one LENGTH");
     if (!operands.empty()) {
         const std::optional<std::int64_t> length = ParseWholeNumber(operands.front(), kMaxLength);
         if (!length)
-            return Refused(Command::Generate, "generate: invalid length '" + operands.front() +
+            return Refused(Command::Generate, "generate: invalid length '" +
+                                                  EscapedForTerminal(operands.front()) +
                                                   "': a whole number from 1 to 9999");
         invocation.length = static_cast<int>(*length);
     }
     if (countText) {
         const std::optional<std::int64_t> count = ParseWholeNumber(*countText, kMaxCount);
         if (!count)
-            return Refused(Command::Generate, "generate: invalid count '" + *countText +
-                                                  "': a whole number from 1 to " +
-                                                  std::to_string(kMaxCount));
+            return Refused(Command::Generate,
+                           "generate: invalid count '" + EscapedForTerminal(*countText) +
+                               "': a whole number from 1 to " + std::to_string(kMaxCount));
         invocation.count = *count;
     }
     return invocation;
 }
 
-// No message of this command repeats an argument: any of them could be the
-// password typed in the wrong place.
 Invocation ParseSecure(const std::vector<std::string>& arguments) {
     Invocation invocation;
     invocation.action = Action::Secure;
     invocation.command = Command::Secure;
-    bool help = false;
-    bool version = false;
-    std::string error;
-    ReadArguments(arguments, kSecureSyntax, [&](const Argument& argument) {
-        std::string problem;
-        if (argument.unknown) {
-            problem = "secure: unknown option; the options are --side, --report and --if-secure";
-        } else if (argument.option == nullptr) {
-            problem = "secure: the password is read from standard input, never from an "
-                      "argument (arguments are visible to every user of the machine)";
-        } else {
-            switch (argument.option->id) {
-            case OptionId::Help:
-                help = true;
-                break;
-            case OptionId::Version:
-                version = true;
-                break;
-            case OptionId::Report:
-                invocation.report = true;
-                break;
-            case OptionId::Side:
-                if (argument.value == "left")
-                    invocation.side = SideMode::Left;
-                else if (argument.value == "right")
-                    invocation.side = SideMode::Right;
-                else if (argument.value == "both")
-                    invocation.side = SideMode::Both;
-                else
-                    problem = "secure: --side takes left, right or both";
-                break;
-            case OptionId::IfSecure:
-                if (argument.value == "go-on")
-                    invocation.ifSecure = IfSecure::GoOn;
-                else if (argument.value == "stop")
-                    invocation.ifSecure = IfSecure::Stop;
-                else
-                    problem = "secure: --if-secure takes go-on or stop";
-                break;
-            default:
-                break;
-            }
+    return ParseCommand(arguments, kSecureSyntax, invocation, [&](const Argument& argument) {
+        if (argument.option == nullptr)
+            return std::string("the password is read from standard input, never from an "
+                               "argument (arguments are visible to every user of the machine)");
+        switch (argument.option->id) {
+        case OptionId::Report:
+            invocation.report = true;
+            break;
+        case OptionId::Side:
+            if (argument.value == "left")
+                invocation.side = SideMode::Left;
+            else if (argument.value == "right")
+                invocation.side = SideMode::Right;
+            else if (argument.value == "both")
+                invocation.side = SideMode::Both;
+            else
+                return std::string("--side takes left, right or both");
+            break;
+        case OptionId::IfSecure:
+            if (argument.value == "go-on")
+                invocation.ifSecure = IfSecure::GoOn;
+            else if (argument.value == "stop")
+                invocation.ifSecure = IfSecure::Stop;
+            else
+                return std::string("--if-secure takes go-on or stop");
+            break;
+        default:
+            break;
         }
-        if (error.empty())
-            error = problem;
+        return std::string();
     });
-    if (help || version) {
-        invocation.action = help ? Action::Help : Action::Version;
-        return invocation;
-    }
-    if (!error.empty())
-        return Refused(Command::Secure, error);
-    return invocation;
 }
 
 // The securing run's box: it keeps its text in a buffer sized for the result

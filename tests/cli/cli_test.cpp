@@ -163,7 +163,11 @@ TEST(CliArguments, AcceptedAndRefused) {
                 "9223372036854775807"),
         Refused({"generate", "-n", "-5"}, "invalid count '-5'"),
         Refused({"generate", "--number=" + tooLarge}, "invalid count"),
-        Refused({"generate", "-n"}, "'-n' needs a COUNT"),
+        // Every option that takes a value says so alike when it has none.
+        Refused({"generate", "-n"}, "generate: option '-n' needs a value (COUNT)"),
+        Refused({"generate", "7", "--number"}, "generate: option '--number' needs a value (COUNT)"),
+        Refused({"secure", "--side"}, "secure: option '--side' needs a value (SIDE)"),
+        Refused({"secure", "--if-secure"}, "secure: option '--if-secure' needs a value (WHAT)"),
         Refused({"generate", "1", "2"}, "too many arguments"),
         // After "--" every argument is a LENGTH, options included.
         Refused({"generate", "--", "--help"}, "invalid length '--help'"),
@@ -172,7 +176,6 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"secure", "hunter2"}, "read from standard input"),
         Refused({"secure", "--report", "--", "-hunter2"}, "read from standard input"),
         Refused({"secure", "--side", "up"}, "--side takes left, right or both"),
-        Refused({"secure", "--side"}, "--side takes left, right or both"),
         Refused({"secure", "--if-secure", "maybe"}, "--if-secure takes go-on or stop"),
         Refused({"secure", "--password=hunter2"}, "unknown option"),
     };
@@ -208,6 +211,29 @@ TEST(CliArguments, AcceptedAndRefused) {
         }
     }
     EXPECT_EQ(RunWith({"frobnicate"}, "").err.find("frobnicate"), std::string::npos);
+}
+
+// What an error line repeats of an argument cannot drive the terminal: its
+// control characters and bytes that are not UTF-8 come out escaped.
+TEST(CliArguments, ErrorLinesRepeatArgumentsEscaped) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"generate", "\x1b]0;pwned\a"}, "generate: invalid length '\\033]0;pwned\\a'"},
+        {{"generate", "--x\nvaskerel-cli: fake"},
+         "generate: unknown option '--x\\nvaskerel-cli: fake'"},
+        {{"generate", "-n",
+          "\x9b"
+          "2J\xc2\x9b"},
+         "generate: invalid count '\\x9b2J\\302\\233'"},
+        {{"generate", "l\xc3\xa4nge"}, "generate: invalid length 'l\xc3\xa4nge'"},
+    };
+    for (const auto& [arguments, line] : cases) {
+        SCOPED_TRACE(Joined(arguments));
+        const Result result = RunWith(arguments, "");
+        EXPECT_EQ(result.status, ExitStatus::kUsage);
+        // The line, whatever follows the argument, and no other line.
+        EXPECT_EQ(result.err.rfind("vaskerel-cli: " + line, 0), 0u) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
 }
 
 TEST(CliArguments, CountGoesUpToTheLargestOfItsType) {
