@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 
+#include "app/terminaltext.h"
 #include "seams/version.h"
 
 #include <cerrno>
@@ -94,7 +95,7 @@ std::optional<int> FinishCommandLine(const CommandLine& command, std::ostream& o
     }
     err << kPackageName << ": "
         << (command.offendingIsOption ? "unknown option" : "unexpected argument") << " '"
-        << command.offending << "' (try '" << kPackageName << " --help')\n"
+        << EscapedForTerminal(command.offending) << "' (try '" << kPackageName << " --help')\n"
         << std::flush;
     return 2;
 }

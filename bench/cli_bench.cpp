@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "generator/drawnumber.h"
 #include "generator/generationrun.h"
+#include "generator/randomsource.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,9 @@
 #include <spawn.h>
 #include <string>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,8 +68,13 @@ double DrawRunMilliseconds(const DrawOperation& draw) {
     return Median(rounds);
 }
 
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
 struct ProgramRun {
     double milliseconds = 0;
+    double cpuSeconds = 0; // user and system time of the finished program
     long peakKiB = 0;
     bool succeeded = false;
 };
@@ -123,8 +131,10 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
             usleep(1000);
         }
     }
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     run.milliseconds = Milliseconds(std::chrono::steady_clock::now() - start);
+    run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -159,12 +169,82 @@ double SecureMilliseconds(const std::string& password) {
                                  return 0;
                              }};
         const auto start = std::chrono::steady_clock::now();
-        const int status = cli::Run({"secure", "--report"}, streams, &DrawNumber);
+        const int status = cli::Run({"secure", "--report"}, streams);
         rounds.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
         if (status != 0)
             std::fprintf(stderr, "secure ended with status %d\n", status);
     }
     return Median(rounds);
+}
+
+// getrandom(2) into 1 MiB buffers: the random source's own speed, in MB
+// of random bytes per CPU-second of this thread, median of 5 rounds of 256 MiB.
+double GetrandomMegabytesPerCpuSecond() {
+    std::vector<unsigned char> buffer(1 << 20);
+    std::vector<double> rounds;
+    for (int round = 0; round < 5; ++round) {
+        timespec start{};
+        timespec end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        for (int i = 0; i < 256; ++i)
+            FillRandom(buffer.data(), buffer.size());
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        const double seconds = static_cast<double>(end.tv_sec - start.tv_sec) +
+                               static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+        rounds.push_back(256.0 * static_cast<double>(buffer.size()) / 1e6 / seconds);
+    }
+    return Median(rounds);
+}
+
+// vaskerel-cli generate against openssl rand writing as many bytes, both to
+// /dev/null, in turn for 5 rounds: output per CPU-second of each, and the
+// ratio of the two taken round by round, so that a machine whose speed
+// drifts during the run moves both alike.
+void RunThroughputComparison(const std::string& cli) {
+    struct Command {
+        int length;
+        long long count;
+    };
+    const auto openssl = FindOnPath("openssl");
+    std::printf("Throughput: MB of output per CPU-second, medians of 5 interleaved rounds\n");
+    if (!openssl)
+        std::printf("  openssl is not installed: no ratio to report\n");
+    std::printf("  %-33s %13s %13s %8s\n", "", "vaskerel-cli", "openssl rand", "ratio");
+    for (const Command command :
+         {Command{16, 1000000}, Command{9999, 20000}, Command{1, 5000000}}) {
+        const long long bytes = command.count * (command.length + 1);
+        std::vector<double> cliRates;
+        std::vector<double> opensslRates;
+        std::vector<double> ratios;
+        bool failed = false;
+        for (int round = 0; round < 5; ++round) {
+            const ProgramRun run = RunProgram(cli, {"generate", std::to_string(command.length),
+                                                    "-n", std::to_string(command.count)});
+            failed = failed || !run.succeeded;
+            cliRates.push_back(static_cast<double>(bytes) / 1e6 / run.cpuSeconds);
+            if (openssl) {
+                const ProgramRun yardstick = RunProgram(*openssl, {"rand", std::to_string(bytes)});
+                if (!yardstick.succeeded)
+                    std::fprintf(stderr, "openssl rand failed\n");
+                opensslRates.push_back(static_cast<double>(bytes) / 1e6 / yardstick.cpuSeconds);
+                ratios.push_back(cliRates.back() / opensslRates.back());
+            }
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "generate %d -n %lld", command.length, command.count);
+        if (failed) {
+            std::printf("  %-33s vaskerel-cli failed\n", name);
+        } else if (openssl) {
+            std::printf("  %-33s %13.1f %13.1f %8.3f\n", name, Median(cliRates),
+                        Median(opensslRates), Median(ratios));
+        } else {
+            std::printf("  %-33s %13.1f\n", name, Median(cliRates));
+        }
+    }
+    std::printf("  getrandom(2) into 1 MiB buffers, in process: %.1f MB of random bytes per "
+                "CPU-second\n",
+                GetrandomMegabytesPerCpuSecond());
+    std::printf("  (target: every ratio at least 0.25)\n");
 }
 
 } // namespace
@@ -178,6 +258,8 @@ void RunCliBenchmark() {
                 before / after);
 
     const std::string cli = VASKEREL_CLI_PATH;
+    std::printf("\n");
+    RunThroughputComparison(cli);
     std::printf("\nvaskerel-cli generate 16 -n 100000, output to /dev/null\n");
     std::vector<double> cliRounds;
     for (int round = 0; round < 5; ++round) {

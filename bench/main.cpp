@@ -12,12 +12,17 @@
 #include <cstring>
 
 // Prints the suite's speed and memory figures: start-up, one section per
-// tool, window switching, then the CLI.
+// tool, window switching, then the CLI (alone with the argument "cli").
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && std::strcmp(argv[1], vaskerel::kStartUpOnceArgument) == 0)
         return vaskerel::StartUpOnce(argc, argv);
+    // "cli" alone: the command line's figures only, without a window.
+    if (argc > 1 && std::strcmp(argv[1], "cli") == 0) {
+        vaskerel::RunCliBenchmark();
+        return 0;
+    }
     QApplication application(argc, argv);
     vaskerel::UseSuiteStyle();
 

@@ -2,7 +2,8 @@
 
 #include "cli/cli.h"
 
-#include "generator/generationrun.h"
+#include "app/terminaltext.h"
+#include "generator/bulkdraw.h"
 #include "seams/messagebox.h"
 #include "seams/textslot.h"
 #include "seams/version.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -42,6 +44,9 @@ constexpr OptionSpec kVersionOption{OptionId::Version, "--version", "", "",
 
 // A command's options and the help printed from them.
 struct CommandSyntax {
+    std::string_view name; // how its messages start: "generate: "
+    // What an unknown option is told; empty to name the option itself.
+    std::string_view unknownOption;
     std::string_view head; // the usage and what the command does
     const OptionSpec* options;
     std::size_t optionCount;
@@ -57,6 +62,8 @@ struct CommandSyntax {
 constexpr OptionSpec kMainOptions[] = {kHelpOption, kVersionOption};
 
 constexpr CommandSyntax kMainSyntax{
+    "",
+    "",
     "Usage: vaskerel-cli COMMAND [OPTION]...\n"
     "Make random passwords, or secure your own, as the Vaskerel windows do.\n"
     "\n"
@@ -77,12 +84,15 @@ constexpr CommandSyntax kMainSyntax{
 
 constexpr OptionSpec kGenerateOptions[] = {
     {OptionId::Operand, "", "", "LENGTH", "characters in each password, 1 to 9999 (default 16)"},
-    {OptionId::Number, "--number", "-n", "COUNT", "how many passwords, 1 to 1000000 (default 1)"},
+    {OptionId::Number, "--number", "-n", "COUNT",
+     "how many passwords (default 1), from 1 to\n9223372036854775807 (2^63 - 1)"},
     kHelpOption,
     kVersionOption,
 };
 
 constexpr CommandSyntax kGenerateSyntax{
+    "generate: ",
+    "",
     "Usage: vaskerel-cli generate [LENGTH] [-n COUNT]\n"
     "Print COUNT random passwords, one a line, each LENGTH characters long.\n"
     "Every character is one draw from the system's cryptographic random source\n"
@@ -105,7 +115,11 @@ constexpr OptionSpec kSecureOptions[] = {
     kVersionOption,
 };
 
+// No message of secure repeats an argument: any of them could be the password
+// typed in the wrong place.
 constexpr CommandSyntax kSecureSyntax{
+    "secure: ",
+    "unknown option; the options are --side, --report and --if-secure",
     "Usage: vaskerel-cli secure [--side left|right|both] [--report]\n"
     "                           [--if-secure go-on|stop]\n"
     "Read a password from standard input (all of it, less one final line feed)\n"
@@ -230,125 +244,121 @@ void ReadArguments(const std::vector<std::string>& arguments, const CommandSynta
     }
 }
 
+// What a command's own options and operands say: the problem with this
+// argument, or nothing.
+using TakeArgument = std::function<std::string(const Argument&)>;
+
+// Reads a command's arguments: help, version, an unknown option and a
+// missing value alike for every command, the rest through `take`. Help or
+// version wins over everything else; then the first problem refuses the
+// command; else `invocation`, as `take` set it, goes on.
+Invocation ParseCommand(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
+                        Invocation& invocation, const TakeArgument& take) {
+    bool help = false;
+    bool version = false;
+    std::string error;
+    ReadArguments(arguments, syntax, [&](const Argument& argument) {
+        std::string problem;
+        if (argument.unknown) {
+            problem = syntax.unknownOption.empty()
+                          ? "unknown option '" + EscapedForTerminal(argument.text) + "'"
+                          : std::string(syntax.unknownOption);
+        } else if (argument.option != nullptr && argument.option->id == OptionId::Help) {
+            help = true;
+        } else if (argument.option != nullptr && argument.option->id == OptionId::Version) {
+            version = true;
+        } else if (argument.valueMissing) {
+            // The option as typed: it matched a name of the table exactly.
+            problem = "option '" + argument.text + "' needs a value (" +
+                      std::string(argument.option->valueName) + ")";
+        } else {
+            problem = take(argument);
+        }
+        if (error.empty() && !problem.empty())
+            error = std::string(syntax.name) + problem;
+    });
+    if (help || version) {
+        Invocation asked = invocation;
+        asked.action = help ? Action::Help : Action::Version;
+        return asked;
+    }
+    if (!error.empty())
+        return Refused(invocation.command, error);
+    return invocation;
+}
+
 Invocation ParseGenerate(const std::vector<std::string>& arguments) {
     Invocation invocation;
     invocation.action = Action::Generate;
     invocation.command = Command::Generate;
-    bool help = false;
-    bool version = false;
-    std::string error;
     std::vector<std::string> operands;
     std::optional<std::string> countText;
-    ReadArguments(arguments, kGenerateSyntax, [&](const Argument& argument) {
-        std::string problem;
-        if (argument.unknown) {
-            problem = "generate: unknown option '" + argument.text + "'";
-        } else if (argument.option == nullptr) {
-            operands.push_back(argument.text);
-        } else {
-            switch (argument.option->id) {
-            case OptionId::Help:
-                help = true;
-                break;
-            case OptionId::Version:
-                version = true;
-                break;
-            case OptionId::Number:
-                if (argument.valueMissing)
-                    problem = "generate: option '" + argument.text + "' needs a COUNT";
+    invocation =
+        ParseCommand(arguments, kGenerateSyntax, invocation, [&](const Argument& argument) {
+            if (argument.option == nullptr)
+                operands.push_back(argument.text);
+            else if (argument.option->id == OptionId::Number)
                 countText = argument.value;
-                break;
-            default:
-                break;
-            }
-        }
-        if (error.empty())
-            error = problem;
-    });
-    if (help || version) {
-        invocation.action = help ? Action::Help : Action::Version;
+            return std::string();
+        });
+    if (invocation.action != Action::Generate)
         return invocation;
-    }
-    if (!error.empty())
-        return Refused(Command::Generate, error);
     if (operands.size() > 1)
         return Refused(Command::Generate, "generate: too many arguments: it takes one LENGTH");
     if (!operands.empty()) {
-        const std::optional<int> length = ParseWholeNumber(operands.front(), kMaxLength);
+        const std::optional<std::int64_t> length = ParseWholeNumber(operands.front(), kMaxLength);
         if (!length)
-            return Refused(Command::Generate, "generate: invalid length '" + operands.front() +
+            return Refused(Command::Generate, "generate: invalid length '" +
+                                                  EscapedForTerminal(operands.front()) +
                                                   "': a whole number from 1 to 9999");
-        invocation.length = *length;
+        invocation.length = static_cast<int>(*length);
     }
     if (countText) {
-        const std::optional<int> count = ParseWholeNumber(*countText, kMaxCount);
+        const std::optional<std::int64_t> count = ParseWholeNumber(*countText, kMaxCount);
         if (!count)
-            return Refused(Command::Generate, "generate: invalid count '" + *countText +
-                                                  "': a whole number from 1 to 1000000");
+            return Refused(Command::Generate,
+                           "generate: invalid count '" + EscapedForTerminal(*countText) +
+                               "': a whole number from 1 to " + std::to_string(kMaxCount));
         invocation.count = *count;
     }
     return invocation;
 }
 
-// No message of this command repeats an argument: any of them could be the
-// password typed in the wrong place.
 Invocation ParseSecure(const std::vector<std::string>& arguments) {
     Invocation invocation;
     invocation.action = Action::Secure;
     invocation.command = Command::Secure;
-    bool help = false;
-    bool version = false;
-    std::string error;
-    ReadArguments(arguments, kSecureSyntax, [&](const Argument& argument) {
-        std::string problem;
-        if (argument.unknown) {
-            problem = "secure: unknown option; the options are --side, --report and --if-secure";
-        } else if (argument.option == nullptr) {
-            problem = "secure: the password is read from standard input, never from an "
-                      "argument (arguments are visible to every user of the machine)";
-        } else {
-            switch (argument.option->id) {
-            case OptionId::Help:
-                help = true;
-                break;
-            case OptionId::Version:
-                version = true;
-                break;
-            case OptionId::Report:
-                invocation.report = true;
-                break;
-            case OptionId::Side:
-                if (argument.value == "left")
-                    invocation.side = SideMode::Left;
-                else if (argument.value == "right")
-                    invocation.side = SideMode::Right;
-                else if (argument.value == "both")
-                    invocation.side = SideMode::Both;
-                else
-                    problem = "secure: --side takes left, right or both";
-                break;
-            case OptionId::IfSecure:
-                if (argument.value == "go-on")
-                    invocation.ifSecure = IfSecure::GoOn;
-                else if (argument.value == "stop")
-                    invocation.ifSecure = IfSecure::Stop;
-                else
-                    problem = "secure: --if-secure takes go-on or stop";
-                break;
-            default:
-                break;
-            }
+    return ParseCommand(arguments, kSecureSyntax, invocation, [&](const Argument& argument) {
+        if (argument.option == nullptr)
+            return std::string("the password is read from standard input, never from an "
+                               "argument (arguments are visible to every user of the machine)");
+        switch (argument.option->id) {
+        case OptionId::Report:
+            invocation.report = true;
+            break;
+        case OptionId::Side:
+            if (argument.value == "left")
+                invocation.side = SideMode::Left;
+            else if (argument.value == "right")
+                invocation.side = SideMode::Right;
+            else if (argument.value == "both")
+                invocation.side = SideMode::Both;
+            else
+                return std::string("--side takes left, right or both");
+            break;
+        case OptionId::IfSecure:
+            if (argument.value == "go-on")
+                invocation.ifSecure = IfSecure::GoOn;
+            else if (argument.value == "stop")
+                invocation.ifSecure = IfSecure::Stop;
+            else
+                return std::string("--if-secure takes go-on or stop");
+            break;
+        default:
+            break;
         }
-        if (error.empty())
-            error = problem;
+        return std::string();
     });
-    if (help || version) {
-        invocation.action = help ? Action::Help : Action::Version;
-        return invocation;
-    }
-    if (!error.empty())
-        return Refused(Command::Secure, error);
-    return invocation;
 }
 
 // The securing run's box: it keeps its text in a buffer sized for the result
@@ -373,17 +383,6 @@ private:
     std::string m_text;
 };
 
-// Sends every character of a run straight to the output.
-class StreamingObserver final : public GenerationObserver {
-public:
-    explicit StreamingObserver(Output& out) : m_out(out) {}
-    void OnCharacter(char c) override { m_out.Put(c); }
-    void OnStep(int) override {}
-
-private:
-    Output& m_out;
-};
-
 void ErrorLine(Output& err, const std::string& message) {
     err.Write(kProgramName);
     err.Write(": ");
@@ -402,11 +401,53 @@ int Finish(Streams& streams, int status) {
     return ExitStatus::kInputOutput;
 }
 
-int RunGenerate(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
-    StreamingObserver observer(streams.out);
-    for (int i = 0; i < invocation.count && !streams.out.Failed(); ++i) {
-        GenerationRun(invocation.length, observer, draw);
-        streams.out.Put('\n');
+// Spreads `lines` passwords of `length` characters, drawn one after another
+// at the start of `text`, to one a line, each ending with a line feed.
+void BreakIntoLines(char* text, std::uint64_t lines, std::size_t length) {
+    for (std::uint64_t line = lines; line-- > 0;) {
+        char* const to = text + line * (length + 1);
+        std::memmove(to, text + line * length, length);
+        to[length] = '\n';
+    }
+}
+
+// Draws the passwords straight into the output's buffer, filling it whole
+// every time: whole lines where they fit, and a line that does not fit is
+// carried on in the next buffer.
+int RunGenerate(const Invocation& invocation, Streams& streams, const RandomSource& bytes) {
+    BulkDraw draw(bytes);
+    const auto length = static_cast<std::size_t>(invocation.length);
+    auto linesLeft = static_cast<std::uint64_t>(invocation.count);
+    std::size_t column = 0; // characters of the current line already written
+    while (linesLeft > 0 && !streams.out.Failed()) {
+        char* const room = streams.out.Claim();
+        const std::size_t size = streams.out.Room();
+        std::size_t used = 0;
+        if (column > 0) {
+            const std::size_t rest = std::min(length - column, size);
+            draw.Fill(room, rest);
+            used = rest;
+            column += rest;
+            if (column == length && used < size) {
+                room[used++] = '\n';
+                column = 0;
+                --linesLeft;
+            }
+        }
+        if (column == 0) {
+            const std::uint64_t lines =
+                std::min<std::uint64_t>((size - used) / (length + 1), linesLeft);
+            draw.Fill(room + used, lines * length);
+            BreakIntoLines(room + used, lines, length);
+            used += lines * (length + 1);
+            linesLeft -= lines;
+            if (linesLeft > 0 && used < size) {
+                column = std::min(length, size - used);
+                draw.Fill(room + used, column);
+                used += column;
+            }
+        }
+        streams.out.Commit(used);
     }
     return Finish(streams, ExitStatus::kSuccess);
 }
@@ -461,7 +502,7 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
     return Finish(streams, ExitStatus::kSuccess);
 }
 
-int RunInvocation(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
+int RunInvocation(const Invocation& invocation, Streams& streams, const Randomness& randomness) {
     switch (invocation.action) {
     case Action::Help:
         streams.out.Write(HelpText(invocation.command == Command::Generate ? kGenerateSyntax
@@ -473,9 +514,9 @@ int RunInvocation(const Invocation& invocation, Streams& streams, const DrawOper
                           "\n");
         return Finish(streams, ExitStatus::kSuccess);
     case Action::Generate:
-        return RunGenerate(invocation, streams, draw);
+        return RunGenerate(invocation, streams, randomness.bytes);
     case Action::Secure:
-        return RunSecure(invocation, streams, draw);
+        return RunSecure(invocation, streams, randomness.draw);
     case Action::Refuse:
         break;
     }
@@ -485,15 +526,15 @@ int RunInvocation(const Invocation& invocation, Streams& streams, const DrawOper
 
 } // namespace
 
-std::optional<int> ParseWholeNumber(std::string_view text, int max) {
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t max) {
     // Digits alone: an unsigned from_chars takes no sign, space or point, and
     // reports a value too large for it however long the text.
-    unsigned value = 0;
+    std::uint64_t value = 0;
     const char* const last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc() || end != last || value < 1 || value > static_cast<unsigned>(max))
+    if (error != std::errc() || end != last || value < 1 || value > static_cast<std::uint64_t>(max))
         return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<std::int64_t>(value);
 }
 
 Invocation ParseArguments(const std::vector<std::string>& arguments) {
@@ -519,9 +560,9 @@ Invocation ParseArguments(const std::vector<std::string>& arguments) {
                    "--help')");
 }
 
-int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawOperation& draw) {
+int Run(const std::vector<std::string>& arguments, Streams& streams, const Randomness& randomness) {
     try {
-        return RunInvocation(ParseArguments(arguments), streams, draw);
+        return RunInvocation(ParseArguments(arguments), streams, randomness);
     } catch (const std::bad_alloc&) {
         // Everything the run held is freed (and wiped) by now.
         ErrorLine(streams.err, kOutOfMemory);

@@ -4,9 +4,12 @@
 
 #include "cli/output.h"
 #include "generator/drawnumber.h"
+#include "generator/randomsource.h"
 #include "securer/secureform.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +29,11 @@ constexpr int kInputOutput = 3; // standard input or output failed, or memory ra
 
 inline constexpr int kDefaultLength = 16;
 inline constexpr int kMaxLength = 9999;
-inline constexpr int kDefaultCount = 1;
-inline constexpr int kMaxCount = 1000000;
+inline constexpr std::int64_t kDefaultCount = 1;
+// No cap but the type's: output is streamed and memory stays flat however
+// many passwords a run makes, and at a line a nanosecond this many would
+// take three centuries.
+inline constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
 
 enum class Action { Help, Version, Generate, Secure, Refuse };
 enum class Command { None, Generate, Secure };
@@ -38,7 +44,7 @@ struct Invocation {
     Action action = Action::Help;
     Command command = Command::None; // whose help, or which command refused
     int length = kDefaultLength;
-    int count = kDefaultCount;
+    std::int64_t count = kDefaultCount;
     SideMode side = SideMode::Both;
     bool report = false;
     IfSecure ifSecure = IfSecure::GoOn;
@@ -52,7 +58,7 @@ Invocation ParseArguments(const std::vector<std::string>& arguments);
 
 // A whole number in decimal digits from 1 to `max`, or nothing for any other
 // text (a sign, a space, an exponent, a fraction, nothing, or too many digits).
-std::optional<int> ParseWholeNumber(std::string_view text, int max);
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t max);
 
 // Where a run reads and writes.
 struct Streams {
@@ -64,8 +70,16 @@ struct Streams {
     std::function<int(std::string&)> readInput;
 };
 
+// Where a run's random characters come from: secure draws one at a time,
+// as the window does; generate draws many at once from random bytes.
+struct Randomness {
+    DrawOperation draw = DrawNumber;
+    RandomSource bytes = FillRandom;
+};
+
 // Runs the program on the arguments that follow its name and returns its
 // exit status. Passwords go only to `out`; `err` gets one line per failure.
-int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawOperation& draw);
+int Run(const std::vector<std::string>& arguments, Streams& streams,
+        const Randomness& randomness = {});
 
 } // namespace vaskerel::cli

@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
                         return isatty(STDIN_FILENO) ? ReadPasswordFromTerminal(STDIN_FILENO, text)
                                                     : ReadAll(STDIN_FILENO, text);
                     }};
-    const int status = Run(arguments, streams, &vaskerel::DrawNumber);
+    const int status = Run(arguments, streams);
     err.Flush();
     return status;
 }

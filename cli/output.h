@@ -11,8 +11,9 @@
 
 namespace vaskerel::cli {
 
-// A buffered writer. Passwords pass through it one character at a time, so
-// writing a character is an inline store; the buffer goes out in one piece
+// A buffered writer. Writing a character is an inline store, and a writer
+// that makes many bytes at once can make them in the buffer itself (Claim,
+// Commit); the buffer goes out in one piece
 // when it is full and on Flush. After the first failed write every later
 // write is dropped, and Error() tells why. The buffer is wiped when the
 // writer goes, since it held passwords.
@@ -28,6 +29,16 @@ public:
         m_buffer[m_used++] = c;
     }
     void Write(std::string_view bytes);
+    // For a writer that fills the buffer itself: where its free room starts,
+    // after draining the buffer if it is full. Room() bytes may be written
+    // there; Commit counts those written.
+    char* Claim() {
+        if (m_used == m_buffer.size())
+            Drain();
+        return m_buffer.data() + m_used;
+    }
+    std::size_t Room() const { return m_buffer.size() - m_used; }
+    void Commit(std::size_t size) { m_used += size; }
     // Hands everything buffered on; false once any write has failed.
     bool Flush();
     bool Failed() const { return m_error != 0; }

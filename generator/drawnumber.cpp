@@ -3,15 +3,13 @@
 #include "generator/drawnumber.h"
 
 #include "generator/charactertable.h"
+#include "generator/randomsource.h"
 
 #include <array>
-#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
-#include <sys/random.h>
 
 namespace vaskerel {
 
@@ -20,20 +18,6 @@ namespace {
 constexpr int kUnitBits = 24;
 constexpr std::uint32_t kUnitMask = (1u << kUnitBits) - 1u;
 constexpr float kUnitScale = 1.0f / static_cast<float>(1u << kUnitBits);
-
-// Fills `bytes` from getrandom(2), looping over short reads and
-// interruptions. Without the system's random source there is no safe
-// password to make; stopping is better than handing out a predictable one.
-void FillRandom(unsigned char* bytes, std::size_t size) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = getrandom(bytes + filled, size - filled, 0);
-        if (got > 0)
-            filled += static_cast<std::size_t>(got);
-        else if (got == 0 || errno != EINTR)
-            std::abort();
-    }
-}
 
 // Random bits fetched from the system in blocks: one getrandom(2) call per
 // 1024 draws instead of one per draw. Every word is a secret (it decides a

@@ -25,6 +25,9 @@ set(expected
     share/icons/hicolor/scalable/apps/vaskerel.svg
     share/man/man1/vaskerel.1.gz
     share/man/man1/vaskerel-cli.1.gz
+    share/bash-completion/completions/vaskerel-cli
+    share/zsh/vendor-completions/_vaskerel-cli
+    share/fish/vendor_completions.d/vaskerel-cli.fish
     share/doc/vaskerel/copyright
     share/doc/vaskerel/changelog.Debian.gz)
 foreach(path IN LISTS expected)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "cli/cli.h"
+#include "generator/bulkdraw.h"
 #include "generator/charactertable.h"
 #include "securer/securityreport.h"
 #include "support/help_text.h"
+#include "support/scripted_bytes.h"
 #include "support/scripted_draw.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +26,7 @@
 namespace vaskerel::cli {
 namespace {
 
+using vaskerel::testing::ScriptedBytes;
 using vaskerel::testing::ScriptedDraw;
 
 // An output that keeps what it is given, or fails every write with `fail`.
@@ -52,7 +56,7 @@ struct Result {
 };
 
 Result RunWith(const std::vector<std::string>& arguments, const std::string& input,
-               const DrawOperation& draw) {
+               const Randomness& randomness = {}) {
     StringOutput out;
     StringOutput err;
     Streams streams{out, err, [&input](std::string& text) {
@@ -60,7 +64,7 @@ Result RunWith(const std::vector<std::string>& arguments, const std::string& inp
                         return 0;
                     }};
     Result result;
-    result.status = cli::Run(arguments, streams, draw);
+    result.status = cli::Run(arguments, streams, randomness);
     // As main does: standard error is flushed at the end, standard output
     // only by the run itself, so what a run leaves unflushed is lost here too.
     err.Flush();
@@ -83,7 +87,7 @@ struct ArgumentCase {
     std::vector<std::string> arguments;
     Action action;
     int length = kDefaultLength;
-    int count = kDefaultCount;
+    std::int64_t count = kDefaultCount;
     SideMode side = SideMode::Both;
     bool report = false;
     IfSecure ifSecure = IfSecure::GoOn;
@@ -118,7 +122,7 @@ TEST(CliArguments, AcceptedAndRefused) {
         {{"generate", "--number", "4"}, Action::Generate, 16, 4},
         {{"generate", "--number=5", "2"}, Action::Generate, 2, 5},
         {{"generate", "-n6"}, Action::Generate, 16, 6},
-        {{"generate", "1", "-n", "1000000"}, Action::Generate, 1, 1000000},
+        {{"generate", "1", "-n", "1000001"}, Action::Generate, 1, 1000001},
         {{"generate", "--", "7"}, Action::Generate, 7},
         {{"secure"}, Action::Secure},
         {{"secure", "--side", "left"}, Action::Secure, 16, 1, SideMode::Left},
@@ -154,10 +158,16 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"generate", "1.5"}, "invalid length"),
         Refused({"generate", tooLarge}, "invalid length"),
         Refused({"generate", "-n", "0"}, "invalid count '0'"),
-        Refused({"generate", "-n", "1000001"}, "invalid count '1000001'"),
+        Refused({"generate", "-n", "9223372036854775808"},
+                "invalid count '9223372036854775808': a whole number from 1 to "
+                "9223372036854775807"),
         Refused({"generate", "-n", "-5"}, "invalid count '-5'"),
         Refused({"generate", "--number=" + tooLarge}, "invalid count"),
-        Refused({"generate", "-n"}, "'-n' needs a COUNT"),
+        // Every option that takes a value says so alike when it has none.
+        Refused({"generate", "-n"}, "generate: option '-n' needs a value (COUNT)"),
+        Refused({"generate", "7", "--number"}, "generate: option '--number' needs a value (COUNT)"),
+        Refused({"secure", "--side"}, "secure: option '--side' needs a value (SIDE)"),
+        Refused({"secure", "--if-secure"}, "secure: option '--if-secure' needs a value (WHAT)"),
         Refused({"generate", "1", "2"}, "too many arguments"),
         // After "--" every argument is a LENGTH, options included.
         Refused({"generate", "--", "--help"}, "invalid length '--help'"),
@@ -166,7 +176,6 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"secure", "hunter2"}, "read from standard input"),
         Refused({"secure", "--report", "--", "-hunter2"}, "read from standard input"),
         Refused({"secure", "--side", "up"}, "--side takes left, right or both"),
-        Refused({"secure", "--side"}, "--side takes left, right or both"),
         Refused({"secure", "--if-secure", "maybe"}, "--if-secure takes go-on or stop"),
         Refused({"secure", "--password=hunter2"}, "unknown option"),
     };
@@ -186,7 +195,7 @@ TEST(CliArguments, AcceptedAndRefused) {
         }
 
         // The whole program on the same arguments: status, and what goes where.
-        const Result result = RunWith(c.arguments, "pw\n", &DrawNumber);
+        const Result result = RunWith(c.arguments, "pw\n");
         if (c.action == Action::Refuse) {
             EXPECT_EQ(result.status, ExitStatus::kUsage);
             EXPECT_EQ(result.out, "");
@@ -201,7 +210,39 @@ TEST(CliArguments, AcceptedAndRefused) {
             EXPECT_EQ(result.err.find("hunter2"), std::string::npos);
         }
     }
-    EXPECT_EQ(RunWith({"frobnicate"}, "", &DrawNumber).err.find("frobnicate"), std::string::npos);
+    EXPECT_EQ(RunWith({"frobnicate"}, "").err.find("frobnicate"), std::string::npos);
+}
+
+// What an error line repeats of an argument cannot drive the terminal: its
+// control characters and bytes that are not UTF-8 come out escaped.
+TEST(CliArguments, ErrorLinesRepeatArgumentsEscaped) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"generate", "\x1b]0;pwned\a"}, "generate: invalid length '\\033]0;pwned\\a'"},
+        {{"generate", "--x\nvaskerel-cli: fake"},
+         "generate: unknown option '--x\\nvaskerel-cli: fake'"},
+        {{"generate", "-n",
+          "\x9b"
+          "2J\xc2\x9b"},
+         "generate: invalid count '\\x9b2J\\302\\233'"},
+        {{"generate", "l\xc3\xa4nge"}, "generate: invalid length 'l\xc3\xa4nge'"},
+    };
+    for (const auto& [arguments, line] : cases) {
+        SCOPED_TRACE(Joined(arguments));
+        const Result result = RunWith(arguments, "");
+        EXPECT_EQ(result.status, ExitStatus::kUsage);
+        // The line, whatever follows the argument, and no other line.
+        EXPECT_EQ(result.err.rfind("vaskerel-cli: " + line, 0), 0u) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
+}
+
+TEST(CliArguments, CountGoesUpToTheLargestOfItsType) {
+    // Parsed alone: a run of that many would not end.
+    const Invocation largest = ParseArguments({"generate", "-n", "9223372036854775807"});
+    ASSERT_EQ(largest.action, Action::Generate) << largest.error;
+    EXPECT_EQ(largest.count, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ParseWholeNumber("18446744073709551616", kMaxCount), std::nullopt);
+    EXPECT_EQ(ParseWholeNumber("18446744073709551615", kMaxCount), std::nullopt);
 }
 
 // Every help lists each option of what it covers; the program's help also
@@ -221,27 +262,26 @@ TEST(CliArguments, HelpsNameEveryOptionAndExitStatus) {
     };
     for (const Help& h : helps) {
         SCOPED_TRACE(Joined(h.arguments));
-        const std::string help = RunWith(h.arguments, "", &DrawNumber).out;
+        const std::string help = RunWith(h.arguments, "").out;
         for (const std::string& entry : h.entries)
             EXPECT_TRUE(testing::ListsEntry(help, entry)) << entry;
         for (const std::string& word : h.words)
             EXPECT_NE(help.find(word), std::string::npos) << word;
     }
-    const std::string help = RunWith({"--help"}, "", &DrawNumber).out;
+    const std::string help = RunWith({"--help"}, "").out;
     for (const int status :
          {ExitStatus::kSuccess, ExitStatus::kRefused, ExitStatus::kUsage, ExitStatus::kInputOutput})
         EXPECT_TRUE(testing::NamesExitStatus(help, status)) << "status " << status;
 }
 
 TEST(CliArguments, HelpAndVersionTexts) {
-    EXPECT_EQ(RunWith({"--version"}, "", &DrawNumber).out, "vaskerel-cli (vaskerel) 1.0.0\n");
-    EXPECT_EQ(RunWith({"secure", "--version"}, "", &DrawNumber).out,
-              "vaskerel-cli (vaskerel) 1.0.0\n");
-    EXPECT_EQ(RunWith({"--help"}, "", &DrawNumber).out.rfind("Usage: vaskerel-cli COMMAND", 0), 0u);
-    EXPECT_EQ(RunWith({"generate", "--help"}, "", &DrawNumber)
+    EXPECT_EQ(RunWith({"--version"}, "").out, "vaskerel-cli (vaskerel) 1.0.0\n");
+    EXPECT_EQ(RunWith({"secure", "--version"}, "").out, "vaskerel-cli (vaskerel) 1.0.0\n");
+    EXPECT_EQ(RunWith({"--help"}, "").out.rfind("Usage: vaskerel-cli COMMAND", 0), 0u);
+    EXPECT_EQ(RunWith({"generate", "--help"}, "")
                   .out.rfind("Usage: vaskerel-cli generate [LENGTH] [-n COUNT]", 0),
               0u);
-    EXPECT_EQ(RunWith({"secure", "--help"}, "", &DrawNumber)
+    EXPECT_EQ(RunWith({"secure", "--help"}, "")
                   .out.rfind("Usage: vaskerel-cli secure [--side left|right|both]", 0),
               0u);
 }
@@ -320,13 +360,25 @@ TEST(CliReadAll, ADirectoryGivesItsErrorAndNoText) {
 
 // ---- generate ----------------------------------------------------------------
 
-TEST(CliGenerate, OneDrawAndOneTableCharacterPerStep) {
-    // 86 falls on "T" by its entry; every password ends with one line feed.
-    const ScriptedDraw draws{{1, 0}, {32, 0}, {92, 0}, {86, 1}, {58, 0}, {67, 0}, {86, 0}};
-    const Result result = RunWith({"generate", "3", "-n", "2"}, "", draws.Operation());
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "~aZ\nT10\n");
-    EXPECT_EQ(draws.Taken(), 6u);
+// The passwords are the bulk draw's characters in order, one line each, also
+// where a line runs on from one output buffer (64 KiB) into the next.
+TEST(CliGenerate, PasswordsAreTheBulkDrawsCharactersOneALine) {
+    for (const auto& [length, count] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {3, 2}, {1, 70000}, {16, 5000}, {9999, 14}}) {
+        SCOPED_TRACE(length);
+        std::string characters(length * count, '\0');
+        BulkDraw(ScriptedBytes(5)).Fill(characters.data(), characters.size());
+        std::string expected;
+        for (std::size_t line = 0; line < count; ++line)
+            expected.append(characters, line * length, length).append("\n");
+
+        const Result result =
+            RunWith({"generate", std::to_string(length), "-n", std::to_string(count)}, "",
+                    {DrawNumber, ScriptedBytes(5)});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(FirstDifference(result.out, expected), std::string::npos);
+    }
 }
 
 TEST(CliGenerate, ShapeAndAlphabetWithTheRealDraw) {
@@ -336,8 +388,8 @@ TEST(CliGenerate, ShapeAndAlphabetWithTheRealDraw) {
     for (const auto& [length, count] :
          std::vector<std::pair<int, int>>{{1, 200}, {40, 50}, {9999, 2}}) {
         SCOPED_TRACE(length);
-        const Result result = RunWith(
-            {"generate", std::to_string(length), "-n", std::to_string(count)}, "", &DrawNumber);
+        const Result result =
+            RunWith({"generate", std::to_string(length), "-n", std::to_string(count)}, "");
         ASSERT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
         ASSERT_EQ(result.out.back(), '\n');
@@ -360,16 +412,13 @@ TEST(CliGenerate, StopsAtTheFirstFailedWrite) {
         StringOutput out(error);
         StringOutput err;
         Streams streams{out, err, [](std::string&) { return 0; }};
-        int draws = 0;
-        const DrawOperation counting = [&draws] {
-            ++draws;
-            return DrawnNumber{32, 0};
-        };
-        EXPECT_EQ(cli::Run({"generate", "16", "-n", "1000000"}, streams, counting),
+        std::size_t asked = 0;
+        EXPECT_EQ(cli::Run({"generate", "16", "-n", "9223372036854775807"}, streams,
+                           {DrawNumber, ScriptedBytes(1, &asked)}),
                   ExitStatus::kInputOutput);
         err.Flush();
-        // One buffer's worth of passwords at most, not a million of them.
-        EXPECT_LT(draws, 70000);
+        // Random bytes for one buffer's worth of passwords at most.
+        EXPECT_LT(asked, 256u * 1024);
         EXPECT_EQ(out.deliveries, 1);
         if (error == EPIPE) {
             EXPECT_EQ(err.text, ""); // a reader that left is no error to report
@@ -397,7 +446,7 @@ TEST(CliSecure, EachSideThroughTheSecuringRun) {
     for (const auto& [arguments, expected] : cases) {
         SCOPED_TRACE(Joined(arguments));
         const ScriptedDraw draws = SixDraws();
-        const Result result = RunWith(arguments, "sunflower\n", draws.Operation());
+        const Result result = RunWith(arguments, "sunflower\n", {draws.Operation()});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, expected);
         EXPECT_EQ(result.err, "");
@@ -407,13 +456,14 @@ TEST(CliSecure, EachSideThroughTheSecuringRun) {
 TEST(CliSecure, SecureFormAnswers) {
     const ScriptedDraw goOnDraws = SixDraws();
     const Result goOn = RunWith({"secure", "--if-secure", "go-on", "--side", "left"}, "pa55\n",
-                                goOnDraws.Operation());
+                                {goOnDraws.Operation()});
     EXPECT_EQ(goOn.status, 0);
     EXPECT_EQ(goOn.out, "!aZpa55\n");
     EXPECT_EQ(goOn.err, "");
 
     const ScriptedDraw stopDraws = SixDraws();
-    const Result stop = RunWith({"secure", "--if-secure", "stop"}, "pa55\n", stopDraws.Operation());
+    const Result stop =
+        RunWith({"secure", "--if-secure", "stop"}, "pa55\n", {stopDraws.Operation()});
     EXPECT_EQ(stop.status, 0);
     EXPECT_EQ(stop.out, "\n"); // no secured text, as after No
     EXPECT_EQ(stop.err, "");
@@ -424,7 +474,7 @@ TEST(CliSecure, ReportFollowsTheSecuredText) {
     using namespace ReportTexts;
     const ScriptedDraw draws = SixDraws();
     const Result plain =
-        RunWith({"secure", "--side", "right", "--report"}, "sunflower\n", draws.Operation());
+        RunWith({"secure", "--side", "right", "--report"}, "sunflower\n", {draws.Operation()});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, std::string("sunflower!aZ\n") + kReminder + "\n\n" + kAdvice + "\n\n" +
                              kComparisonBefore + "sunflower" + kComparisonBetween + "sunflower!aZ" +
@@ -434,8 +484,8 @@ TEST(CliSecure, ReportFollowsTheSecuredText) {
     for (const char* answer : {"go-on", "stop"}) {
         SCOPED_TRACE(answer);
         const ScriptedDraw moreDraws = SixDraws();
-        const Result praised =
-            RunWith({"secure", "--report", "--if-secure", answer}, "pa55\n", moreDraws.Operation());
+        const Result praised = RunWith({"secure", "--report", "--if-secure", answer}, "pa55\n",
+                                       {moreDraws.Operation()});
         const std::string secured = std::string(answer) == "stop" ? "" : "!aZpa551|T";
         EXPECT_EQ(praised.out, secured + "\n" + kPraise + "\n");
     }
@@ -444,7 +494,7 @@ TEST(CliSecure, ReportFollowsTheSecuredText) {
 TEST(CliSecure, EmptyPasswordIsRefused) {
     for (const char* input : {"", "\n"}) {
         const ScriptedDraw draws = SixDraws();
-        const Result result = RunWith({"secure", "--report"}, input, draws.Operation());
+        const Result result = RunWith({"secure", "--report"}, input, {draws.Operation()});
         EXPECT_EQ(result.status, ExitStatus::kRefused);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "vaskerel-cli: Please input your password.\n");
@@ -460,7 +510,7 @@ TEST(CliSecure, OnlyOneFinalLineFeedIsRemoved) {
     for (const auto& [input, password] : cases) {
         SCOPED_TRACE(input);
         const ScriptedDraw draws = SixDraws();
-        const Result result = RunWith({"secure", "--side", "right"}, input, draws.Operation());
+        const Result result = RunWith({"secure", "--side", "right"}, input, {draws.Operation()});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, password + "!aZ\n");
     }
@@ -469,7 +519,7 @@ TEST(CliSecure, OnlyOneFinalLineFeedIsRemoved) {
 TEST(CliSecure, BytesPassThroughUnchangedHoweverLong) {
     const std::string nonAscii = "p\xc3\xa4sswo\xcc\x88rd\xe2\x82\xac\xf0\x9f\x94\x91";
     const ScriptedDraw draws = SixDraws();
-    EXPECT_EQ(RunWith({"secure"}, nonAscii + "\n", draws.Operation()).out,
+    EXPECT_EQ(RunWith({"secure"}, nonAscii + "\n", {draws.Operation()}).out,
               "!aZ" + nonAscii + "1|T\n");
 
     // A million characters, two bytes each, with the report quoting it twice.
@@ -478,7 +528,7 @@ TEST(CliSecure, BytesPassThroughUnchangedHoweverLong) {
         longPassword += (i % 2 == 0) ? "\xc3\xa9" : "\xc5\x93";
     const ScriptedDraw longDraws = SixDraws();
     const Result result =
-        RunWith({"secure", "--report"}, longPassword + "\n", longDraws.Operation());
+        RunWith({"secure", "--report"}, longPassword + "\n", {longDraws.Operation()});
     ASSERT_EQ(result.status, 0);
     const std::string secured = "!aZ" + longPassword + "1|T";
     ASSERT_EQ(result.out.compare(0, secured.size() + 1, secured + "\n"), 0);

@@ -101,6 +101,14 @@ TEST(FinishCommandLineTest, RefusalIsOneLineOnStandardErrorNamingTheArgument) {
     const Printed stray = Finish({"notes.txt"});
     EXPECT_EQ(stray.status, 2);
     EXPECT_EQ(stray.err, "vaskerel: unexpected argument 'notes.txt' (try 'vaskerel --help')\n");
+
+    // What it repeats cannot drive the terminal or forge a line of its own.
+    EXPECT_EQ(Finish({"file\nINJECTED line"}).err,
+              "vaskerel: unexpected argument 'file\\nINJECTED line' (try 'vaskerel --help')\n");
+    EXPECT_EQ(Finish({"--\x1b]0;pwned\a\x9b"}).err,
+              "vaskerel: unknown option '--\\033]0;pwned\\a\\x9b' (try 'vaskerel --help')\n");
+    EXPECT_EQ(Finish({"na\xc3\xafve"}).err,
+              "vaskerel: unexpected argument 'na\xc3\xafve' (try 'vaskerel --help')\n");
 }
 
 // A standard output that takes nothing, as on a full disk.
