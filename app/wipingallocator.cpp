@@ -13,14 +13,12 @@
 // ones here hand the allocation itself to glibc's (exported as __libc_*) and
 // add the wiping. The aligned variants stay glibc's: their blocks come from
 // the same heap and are freed through the free() below like any other.
-// glibc's own tuning is left as it is: large blocks get pages of their own
-// and the heap's free top goes back to the system.
 //
-// What goes back unwiped: a block that glibc mapped on its own (one of 128
-// KiB and more by default; glibc raises that bound as the program frees such
-// blocks, up to 32 MiB), and the cut-off end of such a block that shrinks.
-// glibc unmaps those pages, so their bytes are gone from the process; the
-// kernel hands every page zeroed to whoever maps it next.
+// What goes back unwiped: a block that glibc mapped on its own (one of 512
+// KiB and more, see KeepTheTopOfTheHeap below), and the cut-off end of such
+// a block that shrinks. glibc unmaps those pages, so their bytes are gone
+// from the process; the kernel hands every page zeroed to whoever maps it
+// next.
 //
 // Not linked into sanitizer builds, where the sanitizer owns the heap and
 // finds a block freed twice itself.
@@ -89,6 +87,21 @@ void WipeBlock(void* block) {
         }
     }
     explicit_bzero(bytes, size);
+}
+
+// A block of the heap that grows is moved by hand (see realloc below), so
+// for a moment it takes its old and its new size, where glibc would mostly
+// have grown it in place. With glibc's own thresholds, which follow the
+// blocks the program frees, the heap then gives that top back to the system
+// as soon as the window that used it is freed, and the next window faults
+// the same pages in again: 160 faults in every 9999-character generation
+// run, the run taking twice its time. Fixed thresholds keep up to 2 MiB of
+// free top, more than the moves add; fixing them stops glibc's adjusting,
+// so blocks of 512 KiB and more get pages of their own, as large texts
+// should: they go back to the system when freed.
+__attribute__((constructor)) void KeepTheTopOfTheHeap() {
+    mallopt(M_MMAP_THRESHOLD, 512 << 10);
+    mallopt(M_TRIM_THRESHOLD, 2 << 20);
 }
 
 } // namespace
