@@ -13,12 +13,14 @@
 // ones here hand the allocation itself to glibc's (exported as __libc_*) and
 // add the wiping. The aligned variants stay glibc's: their blocks come from
 // the same heap and are freed through the free() below like any other.
+// glibc's own tuning is left as it is: large blocks get pages of their own
+// and the heap's free top goes back to the system.
 //
-// What goes back unwiped: a block that glibc mapped on its own (one of 512
-// KiB and more, see KeepTheTopOfTheHeap below), and the cut-off end of such
-// a block that shrinks. glibc unmaps those pages, so their bytes are gone
-// from the process; the kernel hands every page zeroed to whoever maps it
-// next.
+// What goes back unwiped: a block that glibc mapped on its own (one of 128
+// KiB and more by default; glibc raises that bound as the program frees such
+// blocks, up to 32 MiB), and the cut-off end of such a block that shrinks.
+// glibc unmaps those pages, so their bytes are gone from the process; the
+// kernel hands every page zeroed to whoever maps it next.
 //
 // Not linked into sanitizer builds, where the sanitizer owns the heap and
 // finds a block freed twice itself.
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <cstring>
 #include <malloc.h>
+#include <mutex>
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -89,19 +92,30 @@ void WipeBlock(void* block) {
     explicit_bzero(bytes, size);
 }
 
-// A block of the heap that grows is moved by hand (see realloc below), so
-// for a moment it takes its old and its new size, where glibc would mostly
-// have grown it in place. With glibc's own thresholds, which follow the
-// blocks the program frees, the heap then gives that top back to the system
-// as soon as the window that used it is freed, and the next window faults
-// the same pages in again: 160 faults in every 9999-character generation
-// run, the run taking twice its time. Fixed thresholds keep up to 2 MiB of
-// free top, more than the moves add; fixing them stops glibc's adjusting,
-// so blocks of 512 KiB and more get pages of their own, as large texts
-// should: they go back to the system when freed.
-__attribute__((constructor)) void KeepTheTopOfTheHeap() {
-    mallopt(M_MMAP_THRESHOLD, 512 << 10);
-    mallopt(M_TRIM_THRESHOLD, 2 << 20);
+// Where a block's bytes wait while glibc grows the block (see realloc
+// below), with the lock that lets one thread at a time use it. A fixed
+// array outside the heap, wiped after each use.
+constexpr std::size_t kGrownAsideFrom = 4096;
+unsigned char g_aside[1 << 20];
+std::mutex g_asideLock;
+
+// glibc grows a block in place when the memory after it is free (the heap's
+// top, mostly), and otherwise moves it and frees the old block as it was.
+// The bytes wait aside while glibc does either, the block wiped meanwhile,
+// so whatever glibc leaves behind holds nothing. Moving every growing block
+// by hand would instead hold the old and the new block at once: the heap's
+// top grows past what glibc keeps, goes back to the system when the window
+// that used it is freed, and the next window faults it in again (about 160
+// page faults in every 9999-character generation run, twice its time).
+void* GrowWithBytesAside(void* block, std::size_t usable, std::size_t size) {
+    const std::lock_guard<std::mutex> lock(g_asideLock);
+    std::memcpy(g_aside, block, usable);
+    explicit_bzero(block, usable);
+    void* grown = __libc_realloc(block, size);
+    // On failure the old block stays, as realloc promises, and gets its bytes back.
+    std::memcpy(grown != nullptr ? grown : block, g_aside, usable);
+    explicit_bzero(g_aside, usable);
+    return grown;
 }
 
 } // namespace
@@ -125,9 +139,11 @@ void free(void* block) {
 }
 
 // glibc's realloc may move a block of the heap and leave the old one
-// unwiped; here such a block that has to grow is always moved by hand, and
-// one that shrinks has its cut-off end wiped before glibc splits it off. A
-// block mapped on its own is left to glibc, which remaps it.
+// unwiped. Here a block that has to grow is wiped before glibc grows it,
+// its bytes kept aside, or, when it is small or larger than the room aside,
+// moved by hand; one that shrinks has its cut-off end wiped before glibc
+// splits it off. A block mapped on its own is left to glibc, which remaps
+// it.
 void* realloc(void* block, std::size_t size) {
     if (block == nullptr)
         return __libc_malloc(size);
@@ -142,6 +158,8 @@ void* realloc(void* block, std::size_t size) {
         explicit_bzero(static_cast<char*>(block) + size, usable - size);
         return __libc_realloc(block, size);
     }
+    if (usable >= kGrownAsideFrom && usable <= sizeof g_aside)
+        return GrowWithBytesAside(block, usable, size);
     void* moved = __libc_malloc(size);
     if (moved == nullptr)
         return nullptr; // the old block stays as it was, as realloc promises
