@@ -129,11 +129,12 @@ double ResidentMiB() {
 }
 
 struct Emptying {
-    double before = 0;  // MiB resident before the paste
-    double pasted = 0;  // ... after the paste and the Backspaces
-    double emptied = 0; // ... after the Delete
-    double delete_ = 0; // ms from the Delete to the window painted
-    bool empty = false; // the box empty, nothing to undo
+    double before = 0;     // MiB resident before the paste
+    double pasted = 0;     // ... after the paste and the Backspaces
+    double emptied = 0;    // ... after the Delete
+    double backspaces = 0; // ms per Backspace, the window painted after each
+    double delete_ = 0;    // ms from the Delete to the window painted
+    bool empty = false;    // the box empty, nothing to undo
 };
 
 // The user's way to empty the password box after editing a long paste:
@@ -151,14 +152,19 @@ Emptying MeasureEmptying(const QString& password, int backspaces) {
     QApplication::clipboard()->setText(password);
     QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
     QApplication::clipboard()->clear();
-    for (int i = 0; i < backspaces; ++i)
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < backspaces; ++i) {
         QTest::keyClick(text1, Qt::Key_Backspace);
+        Show(window);
+    }
+    if (backspaces > 0)
+        figures.backspaces = Milliseconds(timer) / backspaces;
     QTest::keyClick(text1, Qt::Key_A, Qt::ControlModifier);
     Show(window);
     figures.pasted = ResidentMiB();
 
-    QElapsedTimer timer;
-    timer.start();
+    timer.restart();
     QTest::keyClick(text1, Qt::Key_Delete);
     Show(window);
     figures.delete_ = Milliseconds(timer);
@@ -173,8 +179,8 @@ Emptying MeasureEmptying(const QString& password, int backspaces) {
 void RunPasswordBoxEmptyingBenchmark() {
     std::printf("Password box, real window: paste, Backspaces, Ctrl+A, then Delete, which "
                 "overwrites\nthe box's undo records (resident memory, VmRSS).\n");
-    std::printf("  %-17s %9s %10s %10s %10s %10s %9s\n", "password", "length", "Backspaces",
-                "before", "edited", "emptied", "Delete");
+    std::printf("  %-17s %9s %10s %12s %10s %10s %10s %9s\n", "password", "length", "Backspaces",
+                "ms each", "before", "edited", "emptied", "Delete");
     const struct {
         const char* name;
         QString (*make)(int);
@@ -183,9 +189,9 @@ void RunPasswordBoxEmptyingBenchmark() {
         for (const int backspaces : {0, 100}) {
             constexpr int kLength = 300000;
             const Emptying f = MeasureEmptying(kind.make(kLength), backspaces);
-            std::printf("  %-17s %9d %10d %6.1f MiB %6.1f MiB %6.1f MiB %6.1f ms%s\n", kind.name,
-                        kLength, backspaces, f.before, f.pasted, f.emptied, f.delete_,
-                        f.empty ? "" : "  (not emptied!)");
+            std::printf("  %-17s %9d %10d %9.1f ms %6.1f MiB %6.1f MiB %6.1f MiB %6.1f ms%s\n",
+                        kind.name, kLength, backspaces, f.backspaces, f.before, f.pasted, f.emptied,
+                        f.delete_, f.empty ? "" : "  (not emptied!)");
         }
     }
 }
