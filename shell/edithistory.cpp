@@ -11,6 +11,9 @@
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vaskerel {
 
@@ -87,6 +90,7 @@ private:
     // the box lays out no text while it echoes nothing, and no signal or
     // accessibility event goes out.
     void Overwrite() {
+        constexpr qsizetype kManyRecords = 1 << 16;
         const SilentAccessibility silent;
         const QSignalBlocker blocker(m_box);
         const QLineEdit::EchoMode echo = m_box->echoMode();
@@ -96,6 +100,12 @@ private:
         m_box->insert(QString(records, QLatin1Char(' ')));
         m_box->setText(QString());
         m_box->setEchoMode(echo);
+#ifdef __GLIBC__
+        // A long text's layouts and records leave the heap with much free
+        // memory that glibc would keep for the next text; give it back.
+        if (records >= kManyRecords)
+            malloc_trim(0);
+#endif
         m_records = 0;
         m_length = 0;
         m_replaceable = 0;
