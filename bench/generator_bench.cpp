@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace vaskerel {
@@ -51,7 +52,14 @@ double CoreRunMilliseconds(int count) {
 struct WindowRun {
     double milliseconds = 0;
     int frames = 0;
+    long faults = 0; // pages the kernel had to map in during the run
 };
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // The same run through the generator window's button handler.
 WindowRun RunInWindow(int count) {
@@ -62,15 +70,17 @@ WindowRun RunInWindow(int count) {
     countBox->setText(QString::number(count));
     QApplication::processEvents();
 
+    const long faults = MinorFaults();
     const auto start = std::chrono::steady_clock::now();
     window.CommandGenerate_Click();
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    const long faulted = MinorFaults() - faults;
 
     auto* outputBox = window.findChild<QLineEdit*>(QStringLiteral("TextOutput"));
     if (outputBox->text().size() != count)
         std::fprintf(stderr, "window run of %d shows %lld characters\n", count,
                      static_cast<long long>(outputBox->text().size()));
-    return WindowRun{Milliseconds(elapsed), window.FramesPresented()};
+    return WindowRun{Milliseconds(elapsed), window.FramesPresented(), faulted};
 }
 
 double Median(std::vector<double> values) {
@@ -85,23 +95,25 @@ double Median(std::vector<double> values) {
 void RunGeneratorBenchmark() {
     constexpr int kRounds = 7;
     std::printf("Generation run, median of %d rounds (offscreen)\n", kRounds);
-    std::printf("%6s %10s %10s %7s %7s %13s\n", "count", "core ms", "window ms", "ratio", "frames",
-                "ms per frame");
+    std::printf("%6s %10s %10s %7s %7s %13s %7s\n", "count", "core ms", "window ms", "ratio",
+                "frames", "ms per frame", "faults");
     for (int count : {12, 999, 9999}) {
         std::vector<double> core;
         std::vector<double> window;
         std::vector<double> frames;
+        std::vector<double> faults;
         for (int round = 0; round < kRounds; ++round) {
             core.push_back(CoreRunMilliseconds(count));
             const WindowRun run = RunInWindow(count);
             window.push_back(run.milliseconds);
             frames.push_back(run.frames);
+            faults.push_back(static_cast<double>(run.faults));
         }
         const double coreMs = Median(core);
         const double windowMs = Median(window);
         const double frameCount = Median(frames);
-        std::printf("%6d %10.3f %10.3f %7.2f %7.0f %13.2f\n", count, coreMs, windowMs,
-                    windowMs / coreMs, frameCount, windowMs / frameCount);
+        std::printf("%6d %10.3f %10.3f %7.2f %7.0f %13.2f %7.0f\n", count, coreMs, windowMs,
+                    windowMs / coreMs, frameCount, windowMs / frameCount, Median(faults));
     }
 }
 

@@ -11,30 +11,54 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// Whether the section was asked for: every section when none was named.
+bool Wanted(int argc, char* argv[], const char* section) {
+    if (argc < 2)
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], section) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // Prints the suite's speed and memory figures: start-up, one section per
-// tool, window switching, then the CLI (alone with the argument "cli").
+// tool, the password box's emptying, window switching, then the CLI. Named
+// sections (startup, generator, securer, emptying, switching, cli) print
+// those alone; "cli" alone starts no window.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && std::strcmp(argv[1], vaskerel::kStartUpOnceArgument) == 0)
         return vaskerel::StartUpOnce(argc, argv);
-    // "cli" alone: the command line's figures only, without a window.
-    if (argc > 1 && std::strcmp(argv[1], "cli") == 0) {
+    if (argc == 2 && std::strcmp(argv[1], "cli") == 0) {
         vaskerel::RunCliBenchmark();
         return 0;
     }
     QApplication application(argc, argv);
     vaskerel::UseSuiteStyle();
 
-    vaskerel::RunStartUpBenchmark();
-    std::printf("\n");
-
-    vaskerel::RunGeneratorBenchmark();
-    std::printf("\n");
-    vaskerel::RunSecurerBenchmark();
-    std::printf("\n");
-    vaskerel::RunSwitchingBenchmark();
-    std::printf("\n");
-    vaskerel::RunCliBenchmark();
+    const struct {
+        const char* name;
+        void (*run)();
+    } sections[] = {{"startup", &vaskerel::RunStartUpBenchmark},
+                    {"generator", &vaskerel::RunGeneratorBenchmark},
+                    {"securer", &vaskerel::RunSecurerBenchmark},
+                    {"emptying", &vaskerel::RunPasswordBoxEmptyingBenchmark},
+                    {"switching", &vaskerel::RunSwitchingBenchmark},
+                    {"cli", &vaskerel::RunCliBenchmark}};
+    bool first = true;
+    for (const auto& section : sections) {
+        if (!Wanted(argc, argv, section.name))
+            continue;
+        if (!first)
+            std::printf("\n");
+        first = false;
+        section.run();
+    }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextEdit>
 #include <cstdio>
 #include <random>
@@ -112,7 +113,88 @@ Figures Measure(const QString& password, const char* side) {
     return figures;
 }
 
+// Resident memory of this process (VmRSS), in MiB.
+double ResidentMiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    long kib = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+            break;
+    }
+    std::fclose(status);
+    return static_cast<double>(kib) / 1024.0;
+}
+
+struct Emptying {
+    double before = 0;     // MiB resident before the paste
+    double pasted = 0;     // ... after the paste and the Backspaces
+    double emptied = 0;    // ... after the Delete
+    double backspaces = 0; // ms per Backspace, the window painted after each
+    double delete_ = 0;    // ms from the Delete to the window painted
+    bool empty = false;    // the box empty, nothing to undo
+};
+
+// The user's way to empty the password box after editing a long paste:
+// Ctrl+V, Backspaces, Ctrl+A, Delete. The box then overwrites its undo
+// records, as many as the edits can have left.
+Emptying MeasureEmptying(const QString& password, int backspaces) {
+    Secure window;
+    OpenWindow(window);
+    Show(window);
+    auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    text1->setFocus();
+
+    Emptying figures;
+    figures.before = ResidentMiB();
+    QApplication::clipboard()->setText(password);
+    QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < backspaces; ++i) {
+        QTest::keyClick(text1, Qt::Key_Backspace);
+        Show(window);
+    }
+    if (backspaces > 0)
+        figures.backspaces = Milliseconds(timer) / backspaces;
+    QTest::keyClick(text1, Qt::Key_A, Qt::ControlModifier);
+    Show(window);
+    figures.pasted = ResidentMiB();
+
+    timer.restart();
+    QTest::keyClick(text1, Qt::Key_Delete);
+    Show(window);
+    figures.delete_ = Milliseconds(timer);
+    figures.emptied = ResidentMiB();
+    figures.empty = text1->text().isEmpty() && !text1->isUndoAvailable();
+    window.close();
+    return figures;
+}
+
 } // namespace
+
+void RunPasswordBoxEmptyingBenchmark() {
+    std::printf("Password box, real window: paste, Backspaces, Ctrl+A, then Delete, which "
+                "overwrites\nthe box's undo records (resident memory, VmRSS).\n");
+    std::printf("  %-17s %9s %10s %12s %10s %10s %10s %9s\n", "password", "length", "Backspaces",
+                "ms each", "before", "edited", "emptied", "Delete");
+    const struct {
+        const char* name;
+        QString (*make)(int);
+    } kinds[] = {{"table characters", &TableCharacters}, {"non-ASCII", &NonAscii}};
+    for (const auto& kind : kinds) {
+        for (const int backspaces : {0, 100}) {
+            constexpr int kLength = 300000;
+            const Emptying f = MeasureEmptying(kind.make(kLength), backspaces);
+            std::printf("  %-17s %9d %10d %9.1f ms %6.1f MiB %6.1f MiB %6.1f MiB %6.1f ms%s\n",
+                        kind.name, kLength, backspaces, f.backspaces, f.before, f.pasted, f.emptied,
+                        f.delete_, f.empty ? "" : "  (not emptied!)");
+        }
+    }
+}
 
 void RunSecurerBenchmark() {
     struct Kind {

@@ -10,4 +10,10 @@ namespace vaskerel {
 // running QApplication.
 void RunSecurerBenchmark();
 
+// Empties the real securer window's password box after a 300,000-character
+// paste (table characters, non-ASCII), without and with 100 Backspaces
+// first, and prints the time of the final Delete and the resident memory
+// before the paste, before the Delete and after it.
+void RunPasswordBoxEmptyingBenchmark();
+
 } // namespace vaskerel

@@ -66,10 +66,9 @@ public:
           m_used(std::exchange(other.m_used, 0)) {}
     Block& operator=(Block&&) = delete;
 
-    // Wipes the bytes read and frees the block.
+    // Frees the block, which the heap wipes (or unmaps, when glibc mapped
+    // it on its own; then the bytes never written were never touched).
     void Release() {
-        if (m_bytes != nullptr)
-            explicit_bzero(m_bytes.get(), m_used);
         m_bytes.reset();
         m_used = 0;
     }
@@ -107,7 +106,7 @@ int ReadAll(int fd, std::string& text) {
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
-            return errno; // the blocks wipe themselves
+            return errno; // the heap wipes the blocks as they go
         }
     }
     text.reserve(total);

@@ -7,11 +7,8 @@
 namespace vaskerel {
 
 void TextSlot::Append(const std::string& piece) {
-    std::string old = Text();
-    std::string text;
-    text.reserve(old.size() + piece.size()); // no growth leaves a copy behind
-    text.append(old).append(piece);
-    Wipe(old);
+    std::string text = Text();
+    text += piece; // the block it outgrows is freed, and the heap wipes it
     SetText(text);
     Wipe(text);
 }

@@ -14,8 +14,8 @@ public:
     virtual std::string Text() const = 0;
     virtual void SetText(const std::string& text) = 0;
     // Assigns the text followed by `piece`: one assignment, like SetText.
-    // Here the text is read back and assigned with the piece, every copy
-    // wiped afterwards; a slot that keeps its text itself appends in place.
+    // Here the text is read back and assigned with the piece; a slot that
+    // keeps its text itself appends in place.
     virtual void Append(const std::string& piece);
 
 protected:

@@ -2,12 +2,19 @@
 
 #include "seams/wipe.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace vaskerel {
 
 void Wipe(std::string& text) {
-    explicit_bzero(text.data(), text.size());
+    const auto data = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto self = reinterpret_cast<std::uintptr_t>(&text);
+    if (data >= self && data < self + sizeof text) {
+        // The whole inline buffer: a text that shrank left bytes past its end.
+        text.resize(text.capacity());
+        explicit_bzero(text.data(), text.size());
+    }
     text.clear();
 }
 

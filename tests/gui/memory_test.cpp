@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
+#include "support/controls.h"
 #include "support/sanitizers.h"
 #include "support/window_test_main.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QPalette>
 #include <QtTest>
 #include <malloc.h>
@@ -15,6 +18,12 @@ namespace {
 
 std::size_t HeapInUse() {
     return mallinfo2().uordblks;
+}
+
+// With the blocks glibc maps on their own, which large buffers get.
+std::size_t AllHeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Switches back and forth through the suite, deleting each unloaded window
@@ -58,6 +67,51 @@ private Q_SLOTS:
         qInfo("heap in use after 2000 switches: %+.1f KiB", growthKiB);
         QApplication::setPalette(original);
         QVERIFY2(growthKiB < 256.0, qPrintable(QString::number(growthKiB, 'f', 1)));
+    }
+
+    // Emptying the password box overwrites its undo records, and the box
+    // keeps the buffer they fill. Their number follows what was pasted and
+    // deleted, not the text's length once for every edit made on it: a long
+    // paste and Backspaces before the final delete keep the heap as small as
+    // the paste and delete alone do. Undo brings nothing back.
+    void emptyingThePasswordBoxCostsWhatWasEdited_data() {
+        QTest::addColumn<int>("backspaces");
+        QTest::newRow("paste, delete") << 0;
+        QTest::newRow("paste, 100 Backspaces, delete") << 100;
+    }
+    void emptyingThePasswordBoxCostsWhatWasEdited() {
+#ifdef VASKEREL_ASAN
+        QSKIP("the address sanitizer keeps freed memory aside");
+#endif
+        QFETCH(int, backspaces);
+        constexpr int kLength = 100000;
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Secure);
+        QCoreApplication::processEvents();
+        auto* box = testing::Control<QLineEdit>(suite.CurrentWindow(), "Text1");
+        box->setFocus();
+
+        const std::size_t before = AllHeapInUse();
+        QGuiApplication::clipboard()->setText(QString(kLength, QLatin1Char('w')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(box->text().size(), kLength);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QVERIFY(box->text().isEmpty());
+        const double bytesPerCharacter = (double(AllHeapInUse()) - double(before)) / kLength;
+        qInfo("heap kept after emptying the box: %.1f bytes per character pasted",
+              bytesPerCharacter);
+
+        QVERIFY(!box->isUndoAvailable());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(box->text().isEmpty());
+        // Some 40 bytes of records a character pasted and deleted, in a
+        // buffer up to twice as large as they need.
+        QVERIFY2(bytesPerCharacter < 100.0, qPrintable(QString::number(bytesPerCharacter)));
     }
 };
 

@@ -158,6 +158,26 @@ MaskedSecret RandomLetters(int length) {
     return secret;
 }
 
+// Pastes the secret into the box with Ctrl+V, over the whole of another
+// text when `over` (the box records that text's removal too), and empties
+// the clipboard again.
+void PasteInto(QLineEdit* box, const MaskedSecret& secret, bool over) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (over) {
+        clipboard->setText(QString(secret.Size(), QLatin1Char('-')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    }
+    QString plain;
+    for (int i = 0; i < secret.Size(); ++i)
+        plain += QLatin1Char(secret.At(i));
+    clipboard->setText(plain);
+    plain.clear();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    clipboard->clear();
+    QCOMPARE(box->text().size(), secret.Size());
+}
+
 // Reads every readable mapping of this process through /proc/self/mem, as
 // an attacker with the machine's root rights would read it from outside,
 // and lists the copies of the secret found, with the mapping they lie in.
@@ -236,7 +256,9 @@ private Q_SLOTS:
                      {"generated, window left", "Generate", "CommandOpenSecure"},
                      {"typed and secured, cleared", "Secure", "CommandClearAll"},
                      {"typed and secured, window left", "Secure", "Command3"},
-                     {"typed, deleted with the keyboard", "Secure", "keys"}};
+                     {"typed, deleted with the keyboard", "Secure", "keys"},
+                     {"pasted, deleted with the keyboard", "Secure", "paste"},
+                     {"pasted over other text, deleted at once", "Secure", "paste over"}};
         // 14 characters fit inside a short string, on the stack; 24 do not.
         for (const auto& c : cases) {
             for (const int length : {14, 24}) {
@@ -289,12 +311,20 @@ private Q_SLOTS:
             secret = RandomLetters(length);
             auto* password = Control<QLineEdit>(secure, "Text1");
             password->setFocus();
-            for (int i = 0; i < secret.Size(); ++i)
-                QTest::keyClick(password, secret.At(i));
+            if (how.startsWith(QLatin1String("paste"))) {
+                PasteInto(password, secret, how == QLatin1String("paste over"));
+            } else {
+                for (int i = 0; i < secret.Size(); ++i)
+                    QTest::keyClick(password, secret.At(i));
+            }
             Settle();
-            if (how == QLatin1String("keys")) {
-                // Half of it deleted one character at a time, the rest at once.
-                for (int i = 0; i < length / 2; ++i)
+            if (how == QLatin1String("keys") || how.startsWith(QLatin1String("paste"))) {
+                // Half of it deleted one character at a time, the rest at
+                // once. A text pasted over another is deleted at once only:
+                // the records of each Backspace would hide a miscount of
+                // those that the paste replaced.
+                const int backspaces = how == QLatin1String("paste over") ? 0 : length / 2;
+                for (int i = 0; i < backspaces; ++i)
                     QTest::keyClick(password, Qt::Key_Backspace);
                 QTest::keyClick(password, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClick(password, Qt::Key_Delete);
