@@ -16,6 +16,7 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace vaskerel::cli {
@@ -521,6 +522,11 @@ int Run(const std::vector<std::string>& arguments, Streams& streams, const DrawO
         return RunInvocation(ParseArguments(arguments), streams, draw);
     } catch (const std::bad_alloc&) {
         // Everything the run held is freed (and wiped) by now.
+        ErrorLine(streams.err, kOutOfMemory);
+        return ExitStatus::kInputOutput;
+    } catch (const std::length_error&) {
+        // A text longer than one string can hold (on a 32-bit system, an
+        // input of 1 GiB): no memory would take it either.
         ErrorLine(streams.err, kOutOfMemory);
         return ExitStatus::kInputOutput;
     }
