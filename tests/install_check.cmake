@@ -26,7 +26,9 @@ set(expected
     share/man/man1/vaskerel.1.gz
     share/man/man1/vaskerel-cli.1.gz
     share/doc/vaskerel/copyright
-    share/doc/vaskerel/changelog.Debian.gz)
+    share/doc/vaskerel/changelog.Debian.gz
+    share/doc/vaskerel-cli/copyright
+    share/doc/vaskerel-cli/changelog.Debian.gz)
 foreach(path IN LISTS expected)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "missing from the install tree: ${path}")
