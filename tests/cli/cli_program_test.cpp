@@ -458,7 +458,10 @@ TEST(CliProgram, AnInputLongerThanAStringHoldsIsAnErrorLine) {
     close(in[1]);
     EXPECT_GT(sent, longest);
     std::string error;
-    ReadUntil(err[0], error, "");
+    // Until the program ends: wiping what it read takes a while under an emulator.
+    char buffer[4096];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, static_cast<std::size_t>(n));
     close(err[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
