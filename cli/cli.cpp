@@ -18,6 +18,7 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace vaskerel::cli {
@@ -565,6 +566,11 @@ int Run(const std::vector<std::string>& arguments, Streams& streams, const Rando
         return RunInvocation(ParseArguments(arguments), streams, randomness);
     } catch (const std::bad_alloc&) {
         // Everything the run held is freed (and wiped) by now.
+        ErrorLine(streams.err, kOutOfMemory);
+        return ExitStatus::kInputOutput;
+    } catch (const std::length_error&) {
+        // A text longer than one string can hold (on a 32-bit system, an
+        // input of 1 GiB): no memory would take it either.
         ErrorLine(streams.err, kOutOfMemory);
         return ExitStatus::kInputOutput;
     }

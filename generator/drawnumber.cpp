@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <pthread.h>
 
@@ -18,6 +19,13 @@ namespace {
 constexpr int kUnitBits = 24;
 constexpr std::uint32_t kUnitMask = (1u << kUnitBits) - 1u;
 constexpr float kUnitScale = 1.0f / static_cast<float>(1u << kUnitBits);
+constexpr int kSingleDigits = std::numeric_limits<float>::digits;
+constexpr float kSmallestScaled = 1.0f / 256.0f;
+constexpr int kFractionBits = kSingleDigits - 1;
+constexpr std::uint32_t kFractionMask = (1u << kFractionBits) - 1u;
+constexpr int kExponentBias = 127;
+static_assert(std::numeric_limits<float>::is_iec559 && kSingleDigits == 24,
+              "the draw is defined by IEEE 754 single precision");
 
 // Random bits fetched from the system in blocks: one getrandom(2) call per
 // 1024 draws instead of one per draw. Every word is a secret (it decides a
@@ -77,12 +85,47 @@ std::uint32_t RandomBits() {
     return block.Next();
 }
 
+// `value` rounded to the nearest number of at most 24 significant bits, a
+// tie to the even neighbour: how a single-precision operation rounds its
+// exact result.
+std::uint64_t RoundToSingle(std::uint64_t value) {
+    int bits = 0;
+    while (bits < 64 && (value >> bits) != 0)
+        ++bits;
+    if (bits <= kSingleDigits)
+        return value;
+    const int dropped = bits - kSingleDigits;
+    const std::uint64_t rest = value & ((std::uint64_t{1} << dropped) - 1u);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    std::uint64_t kept = value >> dropped;
+    if (rest > half || (rest == half && (kept & 1u) != 0))
+        ++kept; // may carry into a 25th bit: a power of two, still exact
+    return kept << dropped;
+}
+
 } // namespace
 
 int NumberFromUnit(float r) {
-    const float scaled = 92.0f * r;
-    const float shifted = scaled + 1.0f;
-    return static_cast<int>(shifted); // whole part; the sum is at least 1
+    // Below 2^-8, 92 x r + 1 stays below 1.36, whatever the rounding.
+    if (!(r >= kSmallestScaled))
+        return 1;
+    if (!(r < 1.0f))
+        return kHighestNumber;
+    // r = significand x 2^-shift exactly, the significand a whole number
+    // below 2^24 and the shift from 24 to 31, both read from r's bits. In
+    // units of 2^-shift the product, the one and the sum are whole numbers
+    // below 2^33, so each single-precision step is one exact rounding in
+    // integers. No floating-point arithmetic is left to the compiler or the
+    // processor (one that fuses the multiply and the add, or keeps extra
+    // precision, would give other numbers), so every architecture gives the
+    // whole part of float(float(92 x r) + 1) as amd64 computes it.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &r, sizeof bits);
+    const std::uint64_t significand = (bits & kFractionMask) | (kFractionMask + 1u);
+    const int shift = kExponentBias + kSingleDigits - 1 - static_cast<int>(bits >> kFractionBits);
+    const std::uint64_t scaled = RoundToSingle(std::uint64_t{kHighestNumber} * significand);
+    const std::uint64_t shifted = RoundToSingle(scaled + (std::uint64_t{1} << shift));
+    return static_cast<int>(shifted >> shift); // the whole part
 }
 
 DrawnNumber DrawFromBits(std::uint32_t bits) {

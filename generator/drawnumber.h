@@ -19,8 +19,9 @@ struct DrawnNumber {
 // scripted one.
 using DrawOperation = std::function<DrawnNumber()>;
 
-// The whole part of 92 x r + 1 computed in single precision, for r in
-// [0, 1): r = 0 gives 1, r = 1 - 2^-24 gives 92.
+// The whole part of 92 x r + 1 computed in single precision (the product
+// and the sum each rounded to the nearest float), for r in [0, 1): r = 0
+// gives 1, r = 1 - 2^-24 gives 92. The same on every processor.
 int NumberFromUnit(float r);
 
 // The draw from 32 random bits: the low 24 bits give r = k x 2^-24, the

@@ -5,18 +5,28 @@
 # copyright file and the changelog.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 
-# Every page in docs/man/: name.section becomes man<section>/name.section.gz.
+# Every page in docs/man/: name.section becomes man<section>/name.section.gz,
+# in the package of the program it is named after: vaskerel-cli's pages
+# (vaskerel-cli*) in cli, the others in gui.
 file(GLOB VASKEREL_MAN_PAGES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/man/*.[1-9]")
 set(compressed_pages)
 foreach(page IN LISTS VASKEREL_MAN_PAGES)
     get_filename_component(name "${page}" NAME)
+    if(name MATCHES "^vaskerel-cli")
+        set(component cli)
+    elseif(VASKEREL_GUI)
+        set(component gui)
+    else()
+        continue()
+    endif()
     string(REGEX MATCH "[1-9]$" section "${name}")
     set(output "${PROJECT_BINARY_DIR}/man/${name}.gz")
     add_custom_command(OUTPUT "${output}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
         COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" "${GZIP_PROGRAM}" "${page}" "${output}"
         DEPENDS "${page}" VERBATIM)
-    install(FILES "${output}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}")
+    install(FILES "${output}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}"
+            COMPONENT ${component})
     list(APPEND compressed_pages "${output}")
 endforeach()
 
@@ -33,7 +43,13 @@ add_custom_command(OUTPUT "${changelog_output}"
             "${changelog_output}"
     DEPENDS "${changelog}" VERBATIM)
 add_custom_target(vaskerel_docs ALL DEPENDS ${compressed_pages} "${changelog_output}")
-install(FILES "${changelog_output}" "${PROJECT_SOURCE_DIR}/packaging/debian/copyright"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/vaskerel")
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME vaskerel)
+# Each package has its own copy of the copyright file and the changelog, and
+# its own lintian overrides.
+foreach(component IN LISTS VASKEREL_COMPONENTS)
+    set(package ${VASKEREL_${component}_PROGRAM})
+    install(FILES "${changelog_output}" "${PROJECT_SOURCE_DIR}/packaging/debian/copyright"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${package}" COMPONENT ${component})
+    install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/${package}.lintian-overrides"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME ${package}
+            COMPONENT ${component})
+endforeach()

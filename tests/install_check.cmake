@@ -29,7 +29,9 @@ set(expected
     share/zsh/vendor-completions/_vaskerel-cli
     share/fish/vendor_completions.d/vaskerel-cli.fish
     share/doc/vaskerel/copyright
-    share/doc/vaskerel/changelog.Debian.gz)
+    share/doc/vaskerel/changelog.Debian.gz
+    share/doc/vaskerel-cli/copyright
+    share/doc/vaskerel-cli/changelog.Debian.gz)
 foreach(path IN LISTS expected)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "missing from the install tree: ${path}")

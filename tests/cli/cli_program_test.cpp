@@ -11,11 +11,13 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -34,6 +36,24 @@
 #include <vector>
 
 namespace {
+
+// Replaces the calling process (a child the test forked) with vaskerel-cli
+// and `arguments`. In a cross build the target's programs run through the
+// build's emulator, qemu-user, and so does this one.
+[[noreturn]] void ExecCli(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{
+#ifdef VASKEREL_EMULATOR
+        VASKEREL_EMULATOR,
+#endif
+        VASKEREL_CLI_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv.front(), argv.data());
+    _exit(127);
+}
 
 struct Finished {
     bool exited = false;
@@ -65,12 +85,7 @@ Finished RunProgram(const std::vector<std::string>& arguments, const std::string
             close(fd);
         std::signal(SIGPIPE, sigpipe);
         alarm(60); // a program that hangs ends by SIGALRM and fails its test
-        std::vector<char*> argv{const_cast<char*>(VASKEREL_CLI_PATH)};
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(VASKEREL_CLI_PATH, argv.data());
-        _exit(127);
+        ExecCli(arguments);
     }
     close(in[0]);
     close(out[1]);
@@ -378,9 +393,7 @@ private:
             dup2(m_device, STDERR_FILENO);
             for (int fd : {m_terminal, m_device, m_out[0], m_out[1], m_status[0], m_status[1]})
                 close(fd);
-            execl(VASKEREL_CLI_PATH, VASKEREL_CLI_PATH, "secure", "--side", "both",
-                  static_cast<char*>(nullptr));
-            _exit(127);
+            ExecCli({"secure", "--side", "both"});
         }
         for (int fd : {m_terminal, m_out[0], m_out[1], m_status[0]})
             close(fd);
@@ -571,6 +584,9 @@ bool BlockedReading(pid_t pid) {
 // Started from a shell with `ulimit -c unlimited`, vaskerel-cli waiting for
 // its password has dropped its core limit to nothing, hard limit included.
 TEST(CliProgram, WaitingForThePasswordItCannotDumpCore) {
+#ifdef VASKEREL_EMULATOR
+    GTEST_SKIP() << "under qemu-user /proc/PID/exe names the emulator, not vaskerel-cli";
+#endif
     int in[2];
     ASSERT_EQ(pipe(in), 0);
     const pid_t pid = fork();
@@ -610,6 +626,9 @@ TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
 #ifdef VASKEREL_ASAN
     GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
 #endif
+#ifdef VASKEREL_EMULATOR
+    GTEST_SKIP() << "qemu-user reserves the target's address space itself and ignores RLIMIT_AS";
+#endif
     int in[2], err[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(err), 0);
@@ -648,11 +667,60 @@ TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
     EXPECT_EQ(error, "vaskerel-cli: out of memory\n");
 }
 
+// On a 32-bit system one string holds at most 1 GiB: a longer input is
+// refused with the out-of-memory line, not an abort.
+TEST(CliProgram, AnInputLongerThanAStringHoldsIsAnErrorLine) {
+    const std::size_t longest = std::string().max_size();
+    if (longest > std::numeric_limits<std::uint32_t>::max())
+        GTEST_SKIP() << "a string here holds more than any input a test can send";
+    int in[2], err[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        for (int fd : {in[0], in[1], err[0], err[1], null})
+            close(fd);
+        ExecCli({"secure"});
+    }
+    close(in[0]);
+    close(err[1]);
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string block(1 << 20, 'a');
+    std::size_t sent = 0;
+    while (sent <= longest && write(in[1], block.data(), block.size()) > 0)
+        sent += block.size();
+    close(in[1]);
+    EXPECT_GT(sent, longest);
+    std::string error;
+    // Until the program ends: wiping what it read takes a while under an emulator.
+    char buffer[4096];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(error, "vaskerel-cli: out of memory\n");
+}
+
 // Where the system refuses the hardening (here a filter makes prctl(2)
 // fail, as a sandbox might), each program says so once on standard error,
 // in its own name, and goes on.
 TEST(CliProgram, AFailedHardeningIsOneWarningLine) {
-    for (const char* program : {VASKEREL_CLI_PATH, VASKEREL_PROGRAM_PATH}) {
+#ifdef VASKEREL_EMULATOR
+    GTEST_SKIP() << "qemu-user refuses to install a seccomp filter for the program it runs";
+#endif
+#ifdef VASKEREL_PROGRAM_PATH
+    const std::vector<const char*> programs{VASKEREL_CLI_PATH, VASKEREL_PROGRAM_PATH};
+#else
+    const std::vector<const char*> programs{VASKEREL_CLI_PATH};
+#endif
+    for (const char* program : programs) {
         SCOPED_TRACE(program);
         int err[2];
         ASSERT_EQ(pipe(err), 0);

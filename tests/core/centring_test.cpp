@@ -29,6 +29,12 @@ TEST(Centring, PlacesTheOuterFrameInTheMiddle) {
 TEST(Centring, DifferenceIsTakenInSinglePrecisionHalfToEven) {
     // 16777217 is not a single-precision value: it becomes 16777216, halved 8388608.
     EXPECT_EQ(CentredPosition(16777217, 0, 0, 0).left, 8388608);
+    // Beyond 2^24 a processor that keeps extra precision would round neither
+    // the extents nor the difference: 16777219 is 16777220 in single
+    // precision, 33554435 is 33554436, and 2^31 - 1 is 2^31.
+    EXPECT_EQ(CentredPosition(16777219, 0, 0, 0).left, 8388610);
+    EXPECT_EQ(CentredPosition(33554435, 0, 0, 0).left, 16777218);
+    EXPECT_EQ(CentredPosition(0, 0, 0, 2147483647).top, -1073741824);
 }
 
 } // namespace

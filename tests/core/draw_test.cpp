@@ -44,6 +44,39 @@ TEST(DrawNumber, EveryTwentyFourBitValueFallsOnAnEqualShare) {
     EXPECT_EQ(DrawFromBits(0xFF000000u).number, 1);
 }
 
+TEST(DrawNumber, EveryProcessorDrawsTheSameNumberFromTheSameBits) {
+    // The first 24-bit value of each number from 1 to 92, as single-precision
+    // arithmetic on amd64 rounds 92 x r + 1. A password must not depend on
+    // the processor that drew it: a compiler that fuses the multiply and the
+    // add, or a unit that keeps extra precision, moves some of these.
+    constexpr std::array<std::uint32_t, 92> kFirstValue{
+        0,        182362,   364723,   547084,   729445,   911806,   1094167,  1276528,  1458889,
+        1641250,  1823611,  2005972,  2188333,  2370694,  2553055,  2735416,  2917777,  3100138,
+        3282499,  3464860,  3647221,  3829582,  4011943,  4194304,  4376665,  4559026,  4741387,
+        4923748,  5106110,  5288471,  5470832,  5653193,  5835553,  6017915,  6200276,  6382637,
+        6564998,  6747359,  6929720,  7112081,  7294442,  7476803,  7659164,  7841525,  8023886,
+        8206247,  8388608,  8570969,  8753330,  8935691,  9118052,  9300413,  9482774,  9665135,
+        9847496,  10029858, 10212219, 10394580, 10576941, 10759302, 10941663, 11124024, 11306385,
+        11488746, 11671106, 11853468, 12035829, 12218190, 12400551, 12582912, 12765273, 12947634,
+        13129995, 13312356, 13494717, 13677078, 13859439, 14041800, 14224161, 14406522, 14588883,
+        14771244, 14953605, 15135966, 15318327, 15500688, 15683050, 15865411, 16047772, 16230133,
+        16412494, 16594855,
+    };
+    std::vector<std::uint32_t> firstValue;
+    int previous = 0;
+    for (std::uint32_t k = 0; k < (1u << 24); ++k) {
+        const int n = DrawFromBits(k).number;
+        if (n == previous)
+            continue;
+        ASSERT_EQ(n, previous + 1) << "value " << k << " skips or goes back";
+        firstValue.push_back(k);
+        previous = n;
+    }
+    ASSERT_EQ(firstValue.size(), kFirstValue.size());
+    for (std::size_t i = 0; i < kFirstValue.size(); ++i)
+        EXPECT_EQ(firstValue[i], kFirstValue[i]) << "first value of number " << i + 1;
+}
+
 TEST(DrawNumber, EightySixFallsOnSOrTByItsEntryBit) {
     // 85.5 / 92 lies inside the part of 86.
     const auto k = static_cast<std::uint32_t>(85.5 / 92.0 * (1u << 24));

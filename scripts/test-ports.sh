@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the core, vaskerel-cli and their tests (no windows, so no Qt) for
+# other Debian architectures with Debian's cross compilers, and runs the
+# tests under qemu-user, as a porter would. GoogleTest is built from the
+# sources that libgtest-dev ships, with each cross compiler. Every warning
+# is an error. Installs what is missing through apt-get.
+#   bash scripts/test-ports.sh              # i386, arm64 and s390x
+#   bash scripts/test-ports.sh s390x        # some of them
+# Builds go to build-ports/<architecture>/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Debian architecture -> GNU triplet of its cross compiler (and toolchain
+# file in cmake/toolchains/).
+declare -A triplets=(
+    [i386]=i686-linux-gnu
+    [arm64]=aarch64-linux-gnu
+    [s390x]=s390x-linux-gnu
+)
+architectures=("$@")
+if ((${#architectures[@]} == 0)); then
+    architectures=(i386 arm64 s390x)
+fi
+
+packages=(cmake make libgtest-dev qemu-user-static)
+for arch in "${architectures[@]}"; do
+    if [ -z "${triplets[$arch]:-}" ]; then
+        echo "test-ports.sh: unknown architecture $arch (known: ${!triplets[*]})" >&2
+        exit 2
+    fi
+    packages+=("g++-${triplets[$arch]}")
+done
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs="$(nproc)"
+
+# Builds and tests one architecture. The tests that cannot work under an
+# emulator skip themselves there, each saying why (see
+# tests/cli/cli_program_test.cpp); every other test must pass.
+test_port() {
+    local arch="$1"
+    local triplet="${triplets[$arch]}"
+    local toolchain="$root/cmake/toolchains/$triplet.cmake"
+    local build="$root/build-ports/$arch"
+    echo "== $arch ($triplet)"
+
+    # GoogleTest for the target, installed into a prefix of its own.
+    cmake -S /usr/src/googletest -B "$build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$build/gtest" >/dev/null
+    cmake --build "$build/googletest" --parallel "$jobs" >/dev/null
+    cmake --install "$build/googletest" >/dev/null
+
+    cmake -S "$root" -B "$build/vaskerel" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_FIND_ROOT_PATH="$build/gtest" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASKEREL_GUI=OFF \
+        -DVASKEREL_BUILD_TESTS=ON -DVASKEREL_WARNINGS_AS_ERRORS=ON >/dev/null
+    cmake --build "$build/vaskerel" --parallel "$jobs"
+    (cd "$build/vaskerel" && ctest --output-on-failure --timeout 900 --parallel "$jobs")
+    # Why each skipped test skipped, in its own words.
+    echo "Skipped on $arch:"
+    awk '/: Skipped$/ { getline reason; print "  " reason }' \
+        "$build/vaskerel/Testing/Temporary/LastTest.log" | sort -u
+}
+
+for arch in "${architectures[@]}"; do
+    test_port "$arch"
+done
+echo "All ports pass: ${architectures[*]}"
