@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/processhardening.h"
 #include "cli/cli.h"
 #include "cli/output.h"
-#include "cli/terminal.h"
+#include "platform/processhardening.h"
+#include "platform/streams.h"
+#include "platform/terminal.h"
 
 #include <string>
 #include <unistd.h>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     // Before anything else, as in the windows: no core file and no other
     // process ever sees a password this program holds.
     vaskerel::HardenProcessOrWarn(vaskerel::cli::kProgramName);
+    vaskerel::UseStandardStreamsAsBytes();
 
     using namespace vaskerel::cli;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -22,8 +24,9 @@ int main(int argc, char* argv[]) {
     // A password typed at a terminal is asked for and not echoed; one from a
     // pipe or a file is read whole.
     Streams streams{out, err, [](std::string& text) {
-                        return isatty(STDIN_FILENO) ? ReadPasswordFromTerminal(STDIN_FILENO, text)
-                                                    : ReadAll(STDIN_FILENO, text);
+                        return vaskerel::IsTerminal(STDIN_FILENO)
+                                   ? ReadPasswordFromTerminal(STDIN_FILENO, text)
+                                   : ReadAll(STDIN_FILENO, text);
                     }};
     const int status = Run(arguments, streams, &vaskerel::DrawNumber);
     err.Flush();

@@ -3,15 +3,12 @@
 #include "generator/drawnumber.h"
 
 #include "generator/charactertable.h"
+#include "platform/random.h"
+#include "platform/wipe.h"
 
 #include <array>
-#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
-#include <pthread.h>
-#include <sys/random.h>
 
 namespace vaskerel {
 
@@ -21,24 +18,10 @@ constexpr int kUnitBits = 24;
 constexpr std::uint32_t kUnitMask = (1u << kUnitBits) - 1u;
 constexpr float kUnitScale = 1.0f / static_cast<float>(1u << kUnitBits);
 
-// Fills `bytes` from getrandom(2), looping over short reads and
-// interruptions. Without the system's random source there is no safe
-// password to make; stopping is better than handing out a predictable one.
-void FillRandom(unsigned char* bytes, std::size_t size) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = getrandom(bytes + filled, size - filled, 0);
-        if (got > 0)
-            filled += static_cast<std::size_t>(got);
-        else if (got == 0 || errno != EINTR)
-            std::abort();
-    }
-}
-
-// Random bits fetched from the system in blocks: one getrandom(2) call per
+// Random bits fetched from the system in blocks: one FillRandom call per
 // 1024 draws instead of one per draw. Every word is a secret (it decides a
 // password character), so each is zeroed as it is handed out and whatever is
-// left is wiped with explicit_bzero (which the compiler may not drop) when
+// left is wiped with WipeBytes (which the compiler may not drop) when
 // the thread ends. The block is per thread, so draws on two threads never
 // share or race on bits. A forked child would otherwise hand out the same
 // bits as its parent; the fork handler empties the block in the child.
@@ -72,12 +55,12 @@ private:
     static constexpr std::size_t kWords = 1024; // 4 KiB
 
     void Wipe() {
-        explicit_bzero(m_words.data(), sizeof m_words);
+        WipeBytes(m_words.data(), sizeof m_words);
         m_next = kWords;
     }
     static void Register(RandomBlock* block) {
         static std::once_flag once;
-        std::call_once(once, [] { pthread_atfork(nullptr, nullptr, &RandomBlock::ForgetInChild); });
+        std::call_once(once, [] { ForgetInForkedChild(&RandomBlock::ForgetInChild); });
         tl_block = block;
     }
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-#include "cli/terminal.h"
-
-#include "seams/wipe.h"
+#include "platform/terminal.h"
+#include "platform/wipe.h"
 
 #include <array>
 #include <cerrno>

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 
-#include "seams/wipe.h"
+#include "platform/wipe.h"
 
 #include <cstring>
 
 namespace vaskerel {
+
+void WipeBytes(void* bytes, std::size_t size) {
+    explicit_bzero(bytes, size);
+}
 
 void Wipe(std::string& text) {
     explicit_bzero(text.data(), text.size());
