@@ -7,6 +7,10 @@ find_program(GZIP_PROGRAM gzip REQUIRED)
 
 # Every page in docs/man/: name.section becomes man<section>/name.section.gz.
 file(GLOB VASKEREL_MAN_PAGES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/man/*.[1-9]")
+# The windows' page goes only with the windows.
+if(NOT VASKEREL_GUI)
+    list(REMOVE_ITEM VASKEREL_MAN_PAGES "${PROJECT_SOURCE_DIR}/docs/man/vaskerel.1")
+endif()
 set(compressed_pages)
 foreach(page IN LISTS VASKEREL_MAN_PAGES)
     get_filename_component(name "${page}" NAME)

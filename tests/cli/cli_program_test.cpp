@@ -414,7 +414,12 @@ TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
 // fail, as a sandbox might), each program says so once on standard error,
 // in its own name, and goes on.
 TEST(CliProgram, AFailedHardeningIsOneWarningLine) {
-    for (const char* program : {VASKEREL_CLI_PATH, VASKEREL_PROGRAM_PATH}) {
+#ifdef VASKEREL_PROGRAM_PATH
+    const std::vector<const char*> programs{VASKEREL_CLI_PATH, VASKEREL_PROGRAM_PATH};
+#else
+    const std::vector<const char*> programs{VASKEREL_CLI_PATH};
+#endif
+    for (const char* program : programs) {
         SCOPED_TRACE(program);
         int err[2];
         ASSERT_EQ(pipe(err), 0);
