@@ -12,10 +12,11 @@
 
 // vaskerel-cli: the suite's generator and securer for terminals and scripts.
 int main(int argc, char* argv[]) {
+    // Bytes in, bytes out, the warning line below included.
+    vaskerel::UseStandardStreamsAsBytes();
     // Before anything else, as in the windows: no core file and no other
     // process ever sees a password this program holds.
     vaskerel::HardenProcessOrWarn(vaskerel::cli::kProgramName);
-    vaskerel::UseStandardStreamsAsBytes();
 
     using namespace vaskerel::cli;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
