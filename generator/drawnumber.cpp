@@ -4,11 +4,11 @@
 
 #include "generator/charactertable.h"
 #include "platform/random.h"
+#include "platform/threadslot.h"
 #include "platform/wipe.h"
 
 #include <array>
 #include <cstddef>
-#include <mutex>
 
 namespace vaskerel {
 
@@ -27,11 +27,8 @@ constexpr float kUnitScale = 1.0f / static_cast<float>(1u << kUnitBits);
 // bits as its parent; the fork handler empties the block in the child.
 class RandomBlock final {
 public:
-    RandomBlock() { Register(this); }
-    ~RandomBlock() {
-        Wipe();
-        Register(nullptr);
-    }
+    RandomBlock() = default;
+    ~RandomBlock() { Wipe(); }
     RandomBlock(const RandomBlock&) = delete;
     RandomBlock& operator=(const RandomBlock&) = delete;
 
@@ -46,9 +43,20 @@ public:
         return bits;
     }
 
+    // This thread's block, made at its first draw; the thread's end wipes
+    // and frees it.
+    static RandomBlock& OfThisThread() {
+        auto* block = static_cast<RandomBlock*>(Slot().Get());
+        if (block == nullptr) {
+            block = new RandomBlock;
+            Slot().Set(block);
+        }
+        return *block;
+    }
+
     static void ForgetInChild() {
-        if (tl_block != nullptr)
-            tl_block->Wipe();
+        if (auto* block = static_cast<RandomBlock*>(Slot().Get()))
+            block->Wipe();
     }
 
 private:
@@ -58,22 +66,19 @@ private:
         WipeBytes(m_words.data(), sizeof m_words);
         m_next = kWords;
     }
-    static void Register(RandomBlock* block) {
-        static std::once_flag once;
-        std::call_once(once, [] { ForgetInForkedChild(&RandomBlock::ForgetInChild); });
-        tl_block = block;
+    static ThreadSlot& Slot() {
+        static ThreadSlot slot([](void* block) { delete static_cast<RandomBlock*>(block); });
+        static const bool forgetsInChild = (ForgetInForkedChild(&RandomBlock::ForgetInChild), true);
+        static_cast<void>(forgetsInChild);
+        return slot;
     }
 
     std::array<std::uint32_t, kWords> m_words{};
     std::size_t m_next = kWords;
-    static thread_local RandomBlock* tl_block;
 };
 
-thread_local RandomBlock* RandomBlock::tl_block = nullptr;
-
 std::uint32_t RandomBits() {
-    thread_local RandomBlock block;
-    return block.Next();
+    return RandomBlock::OfThisThread().Next();
 }
 
 } // namespace
