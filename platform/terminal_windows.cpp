@@ -30,13 +30,14 @@ void WriteToPrompt(const wchar_t* text) {
 }
 
 // Ctrl+C, Ctrl+Break, a closed console window, a log-off or shutdown: the
-// console's mode as it was and the line ended, then the next handler, by
-// default the system's, which ends the process.
+// console's mode as it was and the line ended, then the end of the process
+// with the status Windows gives a program that Ctrl+C ends (Wine's own
+// handler would give 0, which a script takes for success).
 BOOL WINAPI OnControl(DWORD) {
     SetConsoleMode(g_console, g_mode);
     WriteToPrompt(L"\r\n");
     SetEvent(g_interrupted);
-    return FALSE;
+    ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 // Echo off while it lives; the console's mode and the control handler back
@@ -119,6 +120,8 @@ int ReadPasswordFromTerminal(int fd, std::string& text) {
                 // Ctrl+C breaks the read off; its handler ends the process.
                 if (QuietConsole::Interrupted())
                     Sleep(INFINITE);
+                if (read)
+                    break; // nothing, and no Ctrl+C: the console's input has ended
                 continue;
             }
             MakeRoom(line, got);
