@@ -41,8 +41,8 @@ VASKEREL_POSIX_ONLY(CliProgram, AReaderThatLeavesEndsTheRunQuietly,
                     "SIGPIPE: Windows has no signals; "
                     "CliScript.AReaderThatLeavesEndsTheRunQuietly checks the closed pipe")
 VASKEREL_POSIX_ONLY(CliProgram, SecureAtATerminalPromptsWithoutEcho,
-                    "a pseudo-terminal (openpty(3)) and POSIX signals; the Windows console "
-                    "prompt is tried by hand, as the README says")
+                    "a pseudo-terminal (openpty(3)) and POSIX signals; cli_console_prompt "
+                    "drives the Windows console prompt under Wine")
 VASKEREL_POSIX_ONLY(CliProgram, WaitingForThePasswordItCannotDumpCore,
                     "RLIMIT_CORE and /proc/PID/limits; Windows writes no core file, and "
                     "ProcessHardening.NoDumpAndNoReadingFromOutside checks its hardening")
