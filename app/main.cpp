@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/commandline.h"
-#include "app/processhardening.h"
 #include "app/startup.h"
 #include "app/suite.h"
+#include "platform/processhardening.h"
 #include "seams/version.h"
 #include "shell/formwindow.h"
 #include "shell/look.h"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/processhardening.h"
 #include "cli/cli.h"
 #include "cli/output.h"
-#include "cli/terminal.h"
+#include "platform/processhardening.h"
+#include "platform/streams.h"
+#include "platform/terminal.h"
 
 #include <string>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 
 // vaskerel-cli: the suite's generator and securer for terminals and scripts.
 int main(int argc, char* argv[]) {
+    // Bytes in, bytes out, the warning line below included.
+    vaskerel::UseStandardStreamsAsBytes();
     // Before anything else, as in the windows: no core file and no other
     // process ever sees a password this program holds.
     vaskerel::HardenProcessOrWarn(vaskerel::cli::kProgramName);
@@ -22,8 +25,9 @@ int main(int argc, char* argv[]) {
     // A password typed at a terminal is asked for and not echoed; one from a
     // pipe or a file is read whole.
     Streams streams{out, err, [](std::string& text) {
-                        return isatty(STDIN_FILENO) ? ReadPasswordFromTerminal(STDIN_FILENO, text)
-                                                    : ReadAll(STDIN_FILENO, text);
+                        return vaskerel::IsTerminal(STDIN_FILENO)
+                                   ? ReadPasswordFromTerminal(STDIN_FILENO, text)
+                                   : ReadAll(STDIN_FILENO, text);
                     }};
     const int status = Run(arguments, streams);
     err.Flush();

@@ -2,6 +2,8 @@
 
 #include "cli/output.h"
 
+#include "platform/streams.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,7 +15,7 @@
 namespace vaskerel::cli {
 
 Output::~Output() {
-    explicit_bzero(m_buffer.data(), m_buffer.size());
+    WipeBytes(m_buffer.data(), m_buffer.size());
 }
 
 void Output::Write(std::string_view bytes) {
@@ -35,13 +37,13 @@ bool Output::Flush() {
 void Output::Drain() {
     if (m_error == 0 && m_used > 0)
         m_error = Deliver(m_buffer.data(), m_used);
-    explicit_bzero(m_buffer.data(), m_used);
+    WipeBytes(m_buffer.data(), m_used);
     m_used = 0;
 }
 
 int FdOutput::Deliver(const char* bytes, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(m_fd, bytes, size);
+        const std::ptrdiff_t written = WriteSome(m_fd, bytes, size);
         if (written > 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "seams/wipe.h"
+#include "platform/wipe.h"
 
 #include <array>
 #include <cstddef>

@@ -3,14 +3,14 @@
 #include "generator/drawnumber.h"
 
 #include "generator/charactertable.h"
-#include "generator/randomsource.h"
+#include "platform/random.h"
+#include "platform/threadslot.h"
+#include "platform/wipe.h"
 
 #include <array>
 #include <cstddef>
-#include <cstring>
+#include <cstdlib>
 #include <limits>
-#include <mutex>
-#include <pthread.h>
 
 namespace vaskerel {
 
@@ -27,20 +27,18 @@ constexpr int kExponentBias = 127;
 static_assert(std::numeric_limits<float>::is_iec559 && kSingleDigits == 24,
               "the draw is defined by IEEE 754 single precision");
 
-// Random bits fetched from the system in blocks: one getrandom(2) call per
+// Random bits fetched from the system in blocks: one FillRandom call per
 // 1024 draws instead of one per draw. Every word is a secret (it decides a
 // password character), so each is zeroed as it is handed out and whatever is
-// left is wiped with explicit_bzero (which the compiler may not drop) when
-// the thread ends. The block is per thread, so draws on two threads never
-// share or race on bits. A forked child would otherwise hand out the same
-// bits as its parent; the fork handler empties the block in the child.
+// left is wiped with WipeBytes (which the compiler may not drop) when
+// the thread ends, or the process exits on the thread that calls exit(). The
+// block is per thread, so draws on two threads never share or race on bits.
+// A forked child would otherwise hand out the same bits as its parent; the
+// fork handler empties the block in the child.
 class RandomBlock final {
 public:
-    RandomBlock() { Register(this); }
-    ~RandomBlock() {
-        Wipe();
-        Register(nullptr);
-    }
+    RandomBlock() = default;
+    ~RandomBlock() { Wipe(); }
     RandomBlock(const RandomBlock&) = delete;
     RandomBlock& operator=(const RandomBlock&) = delete;
 
@@ -55,34 +53,46 @@ public:
         return bits;
     }
 
-    static void ForgetInChild() {
-        if (tl_block != nullptr)
-            tl_block->Wipe();
+    // This thread's block, made at its first draw; the thread's end wipes
+    // and frees it.
+    static RandomBlock& OfThisThread() {
+        auto* block = static_cast<RandomBlock*>(Slot().Get());
+        if (block == nullptr) {
+            block = new RandomBlock;
+            Slot().Set(block);
+        }
+        return *block;
+    }
+
+    // Empties this thread's block, if it has one: in a forked child, and
+    // at exit for the thread that exits (the system's thread-exit hook does
+    // not run for it).
+    static void WipeThisThreads() {
+        if (auto* block = static_cast<RandomBlock*>(Slot().Get()))
+            block->Wipe();
     }
 
 private:
     static constexpr std::size_t kWords = 1024; // 4 KiB
 
     void Wipe() {
-        explicit_bzero(m_words.data(), sizeof m_words);
+        WipeBytes(m_words.data(), sizeof m_words);
         m_next = kWords;
     }
-    static void Register(RandomBlock* block) {
-        static std::once_flag once;
-        std::call_once(once, [] { pthread_atfork(nullptr, nullptr, &RandomBlock::ForgetInChild); });
-        tl_block = block;
+    static ThreadSlot& Slot() {
+        static ThreadSlot slot([](void* block) { delete static_cast<RandomBlock*>(block); });
+        static const bool hooked = (ForgetInForkedChild(&RandomBlock::WipeThisThreads),
+                                    std::atexit(&RandomBlock::WipeThisThreads), true);
+        static_cast<void>(hooked);
+        return slot;
     }
 
     std::array<std::uint32_t, kWords> m_words{};
     std::size_t m_next = kWords;
-    static thread_local RandomBlock* tl_block;
 };
 
-thread_local RandomBlock* RandomBlock::tl_block = nullptr;
-
 std::uint32_t RandomBits() {
-    thread_local RandomBlock block;
-    return block.Next();
+    return RandomBlock::OfThisThread().Next();
 }
 
 // `value` rounded to the nearest number of at most 24 significant bits, a

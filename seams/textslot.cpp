@@ -2,7 +2,7 @@
 
 #include "seams/textslot.h"
 
-#include "seams/wipe.h"
+#include "platform/wipe.h"
 
 namespace vaskerel {
 

@@ -2,7 +2,7 @@
 
 #include "securer/securityreport.h"
 
-#include "seams/wipe.h"
+#include "platform/wipe.h"
 #include "securer/secureform.h"
 
 namespace vaskerel {

@@ -5,10 +5,15 @@
 # headers away too, whichever folder they sit in. shell/ keeps the arithmetic
 # of its own windows (centring, backdrop, conversions) beside them, so only
 # shell/ itself may include from there; the runs and vaskerel-cli reach the
-# outside through seams/ alone.
-# -DLISTS: a file that sets CORE_FILES, GUI_FILES, INCLUDE_ROOTS and SHELL_DIR.
+# outside through seams/ and the operating system through platform/, and
+# vaskerel-cli takes nothing from the windows' start-up folder app/.
+# -DLISTS: a file that sets CORE_FILES, GUI_FILES, INCLUDE_ROOTS, SHELL_DIR
+# and CLI_DIR.
 cmake_minimum_required(VERSION 3.22)
 include(${LISTS})
+if(NOT SHELL_DIR OR NOT CLI_DIR)
+    message(FATAL_ERROR "${LISTS} names no shell or cli folder: the lists are out of date")
+endif()
 set(found "")
 foreach(file IN LISTS CORE_FILES)
     if(NOT EXISTS "${file}")
@@ -23,6 +28,10 @@ foreach(file IN LISTS CORE_FILES)
         endif()
         if(included MATCHES "^shell/" AND NOT file MATCHES "^${SHELL_DIR}/")
             list(APPEND found "${file}: ${line} (the windows' shell folder)")
+            continue()
+        endif()
+        if(included MATCHES "^app/" AND file MATCHES "^${CLI_DIR}/")
+            list(APPEND found "${file}: ${line} (the windows' start-up folder)")
             continue()
         endif()
         foreach(root IN LISTS INCLUDE_ROOTS)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/processhardening.h"
+#include "platform/processhardening.h"
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>

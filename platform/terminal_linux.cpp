@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-#include "cli/terminal.h"
-
-#include "seams/wipe.h"
+#include "platform/terminal.h"
+#include "platform/wipe.h"
 
 #include <array>
 #include <cerrno>
@@ -248,7 +247,7 @@ int ReadLine(int fd, std::string& text) {
             break;
         }
         // The string grows as strings do: vaskerel-cli's heap
-        // (app/wipingallocator.cpp) wipes every block it frees, the
+        // (platform/wipingheap_linux.cpp) wipes every block it frees, the
         // buffers a growing string leaves behind among them.
         text.append(buffer.data(), kept);
         if (lineEnds)

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 
-#include "seams/wipe.h"
+#include "platform/wipe.h"
 
 #include <cstdint>
 #include <cstring>
 
 namespace vaskerel {
+
+void WipeBytes(void* bytes, std::size_t size) {
+    explicit_bzero(bytes, size);
+}
 
 void Wipe(std::string& text) {
     const auto data = reinterpret_cast<std::uintptr_t>(text.data());

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 
-#include "generator/randomsource.h"
+#include "platform/random.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <pthread.h>
 #include <sys/random.h>
 
 namespace vaskerel {
@@ -18,6 +19,10 @@ void FillRandom(unsigned char* bytes, std::size_t size) {
         else if (got == 0 || errno != EINTR)
             std::abort();
     }
+}
+
+void ForgetInForkedChild(void (*forget)()) {
+    pthread_atfork(nullptr, nullptr, forget);
 }
 
 } // namespace vaskerel

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <cstddef>
+
+namespace vaskerel {
+
+// Makes the standard streams carry bytes as they are: no line-end
+// translation and no end-of-file byte in either direction. Called first
+// thing by a program that reads or writes passwords through them.
+void UseStandardStreamsAsBytes();
+
+// Whether `fd` is a terminal that a person types at: not a file, a pipe or
+// the null device.
+bool IsTerminal(int fd);
+
+// Writes up to `size` bytes to `fd`, as write(2) does: returns how many were
+// written, or -1 with errno set. A reader that has gone (a closed pipe) is
+// errno EPIPE everywhere.
+std::ptrdiff_t WriteSome(int fd, const char* bytes, std::size_t size);
+
+} // namespace vaskerel

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+
+#include "platform/streams.h"
+
+#include <unistd.h>
+
+namespace vaskerel {
+
+// The streams carry bytes already.
+void UseStandardStreamsAsBytes() {}
+
+bool IsTerminal(int fd) {
+    return isatty(fd) != 0;
+}
+
+std::ptrdiff_t WriteSome(int fd, const char* bytes, std::size_t size) {
+    return ::write(fd, bytes, size);
+}
+
+} // namespace vaskerel

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+
+// ReadAll on the descriptors a POSIX system hands a program.
+
+#include "cli/output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vaskerel::cli {
+namespace {
+
+// ---- reading standard input ----------------------------------------------------
+
+// A text longer than any one read, with no NUL byte, so that lost or
+// zero-filled bytes show.
+std::string LongInput() {
+    std::string text(200 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>(1 + i % 251);
+    return text;
+}
+
+// Where two texts first differ: at the shorter one's length if one begins
+// the other, npos if they are equal.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    if (a == b)
+        return std::string::npos;
+    const std::size_t n = std::min(a.size(), b.size());
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + n, b.begin()).first -
+                                    a.begin());
+}
+
+TEST(CliReadAll, TakesEveryByteOfAPipe) {
+    const std::string input = LongInput();
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    // A writer left blocked when the read ends early gets EPIPE, not the signal.
+    const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+    // The pipe holds far less than the input: a writer feeds it meanwhile.
+    std::thread writer([&] {
+        for (std::size_t sent = 0; sent < input.size();) {
+            const ssize_t n = write(channel[1], input.data() + sent, input.size() - sent);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        close(channel[1]);
+    });
+    std::string text = "left over";
+    const int error = ReadAll(channel[0], text);
+    close(channel[0]);
+    writer.join();
+    std::signal(SIGPIPE, previousHandler);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(text.size(), input.size());
+    EXPECT_EQ(FirstDifference(text, input), std::string::npos);
+}
+
+TEST(CliReadAll, TakesEveryByteOfAFile) {
+    // A file is read in pieces as large as the buffer has room for.
+    const std::string input = LongInput();
+    const int fd = memfd_create("input", 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    std::string text;
+    EXPECT_EQ(ReadAll(fd, text), 0);
+    close(fd);
+    EXPECT_EQ(text.size(), input.size());
+    EXPECT_EQ(FirstDifference(text, input), std::string::npos);
+}
+
+TEST(CliReadAll, ADirectoryGivesItsErrorAndNoText) {
+    const int fd = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    std::string text = "left over";
+    alarm(20); // a read that keeps retrying ends the test here, not at its timeout
+    EXPECT_EQ(ReadAll(fd, text), EISDIR);
+    alarm(0);
+    close(fd);
+    EXPECT_EQ(text, "");
+}
+
+} // namespace
+} // namespace vaskerel::cli

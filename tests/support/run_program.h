@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vaskerel::testing {
+
+// Where a program started by RunProgram reads its standard input from.
+enum class InputFrom {
+    Pipe,      // a pipe that is fed `input` and then closed
+    File,      // a file that holds `input`, as in `program < file`
+    NullDevice // /dev/null or NUL, as in `program < NUL`
+};
+
+struct Launch {
+    std::vector<std::string> arguments;
+    std::string input;
+    InputFrom from = InputFrom::Pipe;
+    // Standard output goes to the null device instead of the test.
+    bool outputToNullDevice = false;
+    // The reading end of standard output is closed as soon as one line has
+    // arrived, as `| head -1` does. Where there are signals the program
+    // starts with SIGPIPE ignored, as on a system without them, so that the
+    // program's own handling of the closed pipe shows.
+    bool leaveAfterFirstLine = false;
+};
+
+struct Finished {
+    bool exited = false; // false: ended by a signal, or still running after a minute
+    int status = -1;     // the exit status when `exited`
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `launch.arguments` and collects both of its outputs.
+// One file for each system (run_program_linux.cpp, run_program_windows.cpp);
+// the build picks it.
+Finished RunProgram(const std::string& program, const Launch& launch);
+
+} // namespace vaskerel::testing
