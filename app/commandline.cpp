@@ -2,7 +2,7 @@
 
 #include "app/commandline.h"
 
-#include "app/terminaltext.h"
+#include "seams/terminaltext.h"
 #include "seams/version.h"
 
 #include <cerrno>

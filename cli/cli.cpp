@@ -2,7 +2,7 @@
 
 #include "cli/cli.h"
 
-#include "app/terminaltext.h"
+#include "seams/terminaltext.h"
 #include "generator/bulkdraw.h"
 #include "seams/messagebox.h"
 #include "seams/textslot.h"

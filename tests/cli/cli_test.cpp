@@ -4,6 +4,7 @@
 #include "generator/bulkdraw.h"
 #include "generator/charactertable.h"
 #include "securer/securityreport.h"
+#include "support/first_difference.h"
 #include "support/help_text.h"
 #include "support/scripted_bytes.h"
 #include "support/scripted_draw.h"
@@ -22,6 +23,7 @@
 namespace vaskerel::cli {
 namespace {
 
+using vaskerel::testing::FirstDifference;
 using vaskerel::testing::ScriptedBytes;
 using vaskerel::testing::ScriptedDraw;
 

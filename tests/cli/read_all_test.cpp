@@ -3,6 +3,7 @@
 // ReadAll on the descriptors a POSIX system hands a program.
 
 #include "cli/output.h"
+#include "support/first_difference.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,8 @@
 namespace vaskerel::cli {
 namespace {
 
+using vaskerel::testing::FirstDifference;
+
 // ---- reading standard input ----------------------------------------------------
 
 // A text longer than any one read, with no NUL byte, so that lost or
@@ -26,16 +29,6 @@ std::string LongInput() {
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char>(1 + i % 251);
     return text;
-}
-
-// Where two texts first differ: at the shorter one's length if one begins
-// the other, npos if they are equal.
-std::size_t FirstDifference(const std::string& a, const std::string& b) {
-    if (a == b)
-        return std::string::npos;
-    const std::size_t n = std::min(a.size(), b.size());
-    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + n, b.begin()).first -
-                                    a.begin());
 }
 
 TEST(CliReadAll, TakesEveryByteOfAPipe) {

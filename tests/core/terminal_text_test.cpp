@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/terminaltext.h"
+#include "seams/terminaltext.h"
 
 #include <gtest/gtest.h>
 #include <string>
