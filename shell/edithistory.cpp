@@ -2,6 +2,8 @@
 
 #include "shell/edithistory.h"
 
+#include "platform/heap.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -11,9 +13,6 @@
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace vaskerel {
 
@@ -100,12 +99,10 @@ private:
         m_box->insert(QString(records, QLatin1Char(' ')));
         m_box->setText(QString());
         m_box->setEchoMode(echo);
-#ifdef __GLIBC__
         // A long text's layouts and records leave the heap with much free
-        // memory that glibc would keep for the next text; give it back.
+        // memory that it would keep for the next text; give it back.
         if (records >= kManyRecords)
-            malloc_trim(0);
-#endif
+            ReturnFreeHeap();
         m_records = 0;
         m_length = 0;
         m_replaceable = 0;
