@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what Vaskerel needs on Debian 12: "run" for building and running
-# the program, "test" (the default) for that and everything the tests use.
-# Does nothing when everything is already there.
+# the program, "test" (the default) for that and everything the tests use,
+# "ports" for the cross builds of scripts/test-ports.sh and "windows" for
+# those of scripts/test-windows.sh. Does nothing when everything is already
+# there.
 set -euo pipefail
 
 # Building and running: the toolkit, the fonts of the design, and Qt's
@@ -23,11 +25,26 @@ test_packages=(
     dpkg-dev file lintian
 )
 
+# The other architectures: Debian's cross compilers, qemu-user to run what
+# they build, and GoogleTest's sources to build with each of them.
+ports_packages=(
+    cmake make libgtest-dev qemu-user-static
+    g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu
+)
+# Windows: MinGW-w64, Wine, GoogleTest's sources, zip for the download, and
+# python3 for the console prompt's test.
+windows_packages=(
+    cmake make libgtest-dev
+    g++-mingw-w64-x86-64-posix wine64 zip unzip python3
+)
+
 case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    ports) packages=("${ports_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
     *)
-        echo "usage: $0 [run|test]" >&2
+        echo "usage: $0 [run|test|ports|windows]" >&2
         exit 2
         ;;
 esac

@@ -23,28 +23,13 @@ if ((${#architectures[@]} == 0)); then
     architectures=(i386 arm64 s390x)
 fi
 
-packages=(cmake make libgtest-dev qemu-user-static)
 for arch in "${architectures[@]}"; do
     if [ -z "${triplets[$arch]:-}" ]; then
         echo "test-ports.sh: unknown architecture $arch (known: ${!triplets[*]})" >&2
         exit 2
     fi
-    packages+=("g++-${triplets[$arch]}")
 done
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-deps.sh" ports
 
 jobs="$(nproc)"
 
