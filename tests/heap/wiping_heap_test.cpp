@@ -40,7 +40,14 @@ class DoubleFree : public testing::TestWithParam<std::size_t> {};
 // Small blocks go to glibc's per-thread cache, larger ones to its bins; a
 // neighbour kept in use stops the freed block from merging into free space.
 TEST_P(DoubleFree, Aborts) {
+#ifdef VASKEREL_EMULATOR
+    // Under qemu-user the test cannot start itself again (the system cannot
+    // run a program of another architecture without the emulator); a fork
+    // is enough for this statement.
+    testing::GTEST_FLAG(death_test_style) = "fast";
+#else
     testing::GTEST_FLAG(death_test_style) = "threadsafe";
+#endif
     EXPECT_DEATH(
         {
             void* block = std::malloc(GetParam());
@@ -100,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Growing, testing::Values(64, 8192, 100000));
 TEST(WipingHeap, GivesLargeTextsBack) {
 #ifdef VASKEREL_ASAN
     GTEST_SKIP() << "the address sanitizer keeps freed memory aside";
+#endif
+#ifdef VASKEREL_EMULATOR
+    GTEST_SKIP() << "under qemu-user the resident memory is that of the emulator's process, "
+                    "not of the program's heap alone";
 #endif
     constexpr std::size_t kPiece = 64 * 1024;
     constexpr std::size_t kLargest = 20 * 1024 * 1024;
