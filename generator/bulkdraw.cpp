@@ -3,6 +3,7 @@
 #include "generator/bulkdraw.h"
 
 #include "generator/charactertable.h"
+#include "platform/wipe.h"
 
 #include <algorithm>
 #include <cstring>
@@ -149,7 +150,7 @@ StreamDraw DrawFromParts(std::uint32_t top, std::uint64_t further) {
 BulkDraw::BulkDraw(RandomSource source) : m_source(std::move(source)) {}
 
 BulkDraw::~BulkDraw() {
-    explicit_bzero(m_bytes.data(), m_bytes.size());
+    WipeBytes(m_bytes.data(), m_bytes.size());
 }
 
 void BulkDraw::Refill() {
@@ -195,7 +196,7 @@ void BulkDraw::Fill(char* out, std::size_t count) {
             out[i] = kCharacterOf[static_cast<std::size_t>(2 * d.draw.number + d.draw.entry)];
             furtherBit += d.bits;
         }
-        explicit_bzero(open.data(), opened * sizeof open[0]);
+        WipeBytes(open.data(), opened * sizeof open[0]);
         m_topBit = topBit + draws * kTopBits;
         m_furtherBit = furtherBit;
         out += draws;
