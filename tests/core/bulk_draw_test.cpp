@@ -15,6 +15,8 @@
 namespace vaskerel {
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 using testing::ScriptedBytes;
 
 constexpr std::uint32_t kValues = 1u << 24;
@@ -78,7 +80,7 @@ double ChiSquareTail(double x, int degrees) {
         term *= x / (2 * i + 1);
         sum += term;
     }
-    const double series = degrees > 1 ? std::exp(-x / 2) * std::sqrt(2 * x / M_PI) * sum : 0;
+    const double series = degrees > 1 ? std::exp(-x / 2) * std::sqrt(2 * x / kPi) * sum : 0;
     return std::erfc(std::sqrt(x / 2)) + series;
 }
 
