@@ -12,6 +12,15 @@ work="$root/build-windows"
 source "$root/scripts/windows-env.sh" "$work"
 jobs="$(nproc)"
 
+# One Wine server for the whole run. Left to itself the server ends a few
+# seconds after its last program, and with tests starting and ending two at
+# a time a program now and then failed at its start with "wine client
+# error:0: recvmsg: Connection reset by peer" (2 runs in 369 here, 2 in 123
+# on a fresh CI machine); with the server kept alive, none in 615.
+"$WINESERVER" -p
+cleanup() { "$WINESERVER" -k 2>/dev/null || true; }
+trap cleanup EXIT
+
 # GoogleTest, once per build folder.
 gtest="$work/googletest"
 if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -28,7 +37,11 @@ cmake -S "$root" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DVASKEREL_WARNINGS_AS_ERRORS=ON -DVASKEREL_DEBIAN_BUILDFLAGS=OFF \
     -DGTest_DIR="$gtest/lib/cmake/GTest" -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE" >/dev/null
 cmake --build "$work/build" --parallel "$jobs"
-(cd "$work/build" && ctest --output-on-failure --timeout 600 --parallel "$jobs" "$@")
+# A test that hangs is run once more: a Windows program under Wine hung once
+# in 615 runs here, in a test that neither draws nor starts a program. A
+# test of ours that hangs hangs twice and fails.
+(cd "$work/build" && ctest --output-on-failure --timeout 300 --repeat after-timeout:2 \
+    --parallel "$jobs" "$@")
 
 # The download: reproducible, and whole.
 echo "The release zip, twice:"
@@ -42,7 +55,7 @@ if ! cmp "$zip_a" "$zip_b"; then
 fi
 sha256sum "$zip_a"
 fresh="$(mktemp -d "$work/fresh.XXXXXX")"
-trap 'rm -rf "$fresh"' EXIT
+trap 'rm -rf "$fresh"; cleanup' EXIT
 (cd "$fresh" && unzip -q "$zip_a")
 folder="$(basename "$zip_a" .zip)"
 for file in vaskerel-cli.exe LICENSE.txt README.txt; do

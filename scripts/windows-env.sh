@@ -6,11 +6,14 @@ bash "$(dirname "${BASH_SOURCE[0]}")/install-deps.sh" windows
 
 # Debian puts wine64 outside PATH.
 WINE="$(dpkg -L wine64 | grep -m1 '/wine64$')"
+WINESERVER="$(dpkg -L wine64 | grep -m1 '/wineserver64$')"
 export WINEPREFIX="$1/wine"
 # Quiet, and no offer to download Mono or Gecko, which nothing here uses.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     "$WINE" wineboot -i >/dev/null 2>&1
+    # Until its server has ended, the new prefix is still being written.
+    "$WINESERVER" -w
 fi
 TOOLCHAIN="$root/packaging/windows/toolchain.cmake"
