@@ -12,14 +12,19 @@ work="$root/build-windows"
 source "$root/scripts/windows-env.sh" "$work"
 jobs="$(nproc)"
 
-# One Wine server for the whole run. Left to itself the server ends a few
-# seconds after its last program, and with tests starting and ending two at
-# a time a program now and then failed at its start with "wine client
-# error:0: recvmsg: Connection reset by peer" (2 runs in 369 here, 2 in 123
-# on a fresh CI machine); with the server kept alive, none in 615.
-"$WINESERVER" -p
+# One Wine server for the whole run, and Wine's own services (services.exe,
+# winedevice, rpcss...) started before the tests, with no output of theirs.
+# Left to itself the server ends a few seconds after its last program, and
+# with tests starting and ending two at a time a program now and then failed
+# at its start with "wine client error:0: recvmsg: Connection reset by peer"
+# (2 runs in 369 here, 2 in 123 on a fresh CI machine). And the services
+# inherit the standard error of the program that starts them: left to the
+# first test, they hold ctest's pipe open for as long as the server lives,
+# and that test hangs after it has passed.
+"$WINESERVER" -p </dev/null >/dev/null 2>&1
 cleanup() { "$WINESERVER" -k 2>/dev/null || true; }
 trap cleanup EXIT
+"$WINE" wineboot </dev/null >/dev/null 2>&1
 
 # GoogleTest, once per build folder.
 gtest="$work/googletest"
@@ -37,11 +42,7 @@ cmake -S "$root" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DVASKEREL_WARNINGS_AS_ERRORS=ON -DVASKEREL_DEBIAN_BUILDFLAGS=OFF \
     -DGTest_DIR="$gtest/lib/cmake/GTest" -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE" >/dev/null
 cmake --build "$work/build" --parallel "$jobs"
-# A test that hangs is run once more: a Windows program under Wine hung once
-# in 615 runs here, in a test that neither draws nor starts a program. A
-# test of ours that hangs hangs twice and fails.
-(cd "$work/build" && ctest --output-on-failure --timeout 300 --repeat after-timeout:2 \
-    --parallel "$jobs" "$@")
+(cd "$work/build" && ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")
 
 # The download: reproducible, and whole.
 echo "The release zip, twice:"
