@@ -3,6 +3,7 @@
 // Runs the real vaskerel-cli executable: exit statuses, standard output and
 // standard error as a script sees them.
 
+#include "support/run_program.h"
 #include "support/sanitizers.h"
 
 #include <algorithm>
@@ -55,88 +56,31 @@ namespace {
     _exit(127);
 }
 
-struct Finished {
-    bool exited = false;
-    int status = -1; // exit status, or the signal that ended it
-    std::string out;
-    std::string err;
-};
+using vaskerel::testing::Finished;
+using vaskerel::testing::InputFrom;
+using vaskerel::testing::Launch;
 
-// Runs the program with `arguments`, feeds it `input` and collects both of
-// its outputs. With `closeAfterFirstLine` the reading end of standard output
-// is closed as soon as one line has arrived, as `| head -1` does. The
-// program starts with SIGPIPE at `sigpipe`, and with standard input opened
-// from `inputPath` in place of `input` when that is given.
-Finished RunProgram(const std::vector<std::string>& arguments, const std::string& input = "",
-                    bool closeAfterFirstLine = false, void (*sigpipe)(int) = SIG_DFL,
-                    const char* inputPath = nullptr) {
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
-        throw std::runtime_error("pipe");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int inFd = inputPath != nullptr ? open(inputPath, O_RDONLY) : in[0];
-        if (inFd < 0)
-            _exit(126);
-        dup2(inFd, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-            close(fd);
-        std::signal(SIGPIPE, sigpipe);
-        alarm(60); // a program that hangs ends by SIGALRM and fails its test
-        ExecCli(arguments);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    std::signal(SIGPIPE, SIG_IGN); // a program that stops reading must not end the test
+// Runs vaskerel-cli with `arguments`, fed `input` through a pipe, and
+// collects both of its outputs.
+Finished RunCli(std::vector<std::string> arguments, std::string input = "") {
+    Launch launch;
+    launch.arguments = std::move(arguments);
+    launch.input = std::move(input);
+    return vaskerel::testing::RunProgram(VASKEREL_CLI_PATH, launch);
+}
 
-    Finished finished;
-    std::size_t fed = 0;
-    int inFd = in[1], outFd = out[0], errFd = err[0];
-    if (input.empty()) {
-        close(inFd);
-        inFd = -1;
-    }
-    while (outFd >= 0 || errFd >= 0) {
-        pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-        if (poll(fds, 3, -1) < 0 && errno != EINTR)
-            throw std::runtime_error("poll");
-        if (inFd >= 0 && fds[0].revents != 0) {
-            const ssize_t n = write(inFd, input.data() + fed, input.size() - fed);
-            fed += n > 0 ? static_cast<std::size_t>(n) : 0;
-            if (n < 0 || fed == input.size()) {
-                close(inFd);
-                inFd = -1;
-            }
-        }
-        for (int k : {1, 2}) {
-            int& fd = k == 1 ? outFd : errFd;
-            std::string& text = k == 1 ? finished.out : finished.err;
-            if (fd < 0 || fds[k].revents == 0)
-                continue;
-            char buffer[65536];
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n > 0)
-                text.append(buffer, static_cast<std::size_t>(n));
-            if (n <= 0 || (k == 1 && closeAfterFirstLine && text.find('\n') != std::string::npos)) {
-                close(fd);
-                fd = -1;
-            }
-        }
-    }
-    if (inFd >= 0)
-        close(inFd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    finished.exited = WIFEXITED(status);
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
-    return finished;
+// As in `vaskerel-cli generate -n 1000000 | head -1`, with SIGPIPE's
+// default action or with SIGPIPE ignored.
+Finished RunIntoHead(bool sigpipeDefault) {
+    Launch launch;
+    launch.arguments = {"generate", "-n", "1000000"};
+    launch.leaveAfterFirstLine = true;
+    launch.sigpipeDefault = sigpipeDefault;
+    return vaskerel::testing::RunProgram(VASKEREL_CLI_PATH, launch);
 }
 
 TEST(CliProgram, GenerateWritesPasswordsAndNothingElse) {
-    const Finished run = RunProgram({"generate", "20", "-n", "3"});
+    const Finished run = RunCli({"generate", "20", "-n", "3"});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -147,14 +91,14 @@ TEST(CliProgram, GenerateWritesPasswordsAndNothingElse) {
 
 TEST(CliProgram, SecureReadsStandardInput) {
     const std::string password = "correct-h\xc3\xb6rse";
-    const Finished run = RunProgram({"secure", "--side", "left"}, password + "\n");
+    const Finished run = RunCli({"secure", "--side", "left"}, password + "\n");
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.out.size(), 3 + password.size() + 1);
     EXPECT_EQ(run.out.substr(3), password + "\n");
 
-    const Finished empty = RunProgram({"secure"}, "");
+    const Finished empty = RunCli({"secure"}, "");
     ASSERT_TRUE(empty.exited);
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.out, "");
@@ -163,7 +107,11 @@ TEST(CliProgram, SecureReadsStandardInput) {
 
 TEST(CliProgram, UnreadableInputEndsWithItsLine) {
     // A directory for standard input, as in `vaskerel-cli secure < /`.
-    const Finished run = RunProgram({"secure"}, "", false, SIG_DFL, "/");
+    Launch directory;
+    directory.arguments = {"secure"};
+    directory.input = "/";
+    directory.from = InputFrom::Path;
+    const Finished run = vaskerel::testing::RunProgram(VASKEREL_CLI_PATH, directory);
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, "");
@@ -183,7 +131,7 @@ TEST(CliProgram, HelpAndVersionReachStandardOutput) {
     };
     for (const auto& [arguments, begin] : cases) {
         SCOPED_TRACE(arguments.size() == 1 ? arguments[0] : arguments[0] + " " + arguments[1]);
-        const Finished run = RunProgram(arguments);
+        const Finished run = RunCli(arguments);
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
@@ -200,14 +148,14 @@ TEST(CliProgram, HelpAndVersionReachStandardOutput) {
 TEST(CliProgram, UsageErrorsKeepArgumentsOfSecureOffStandardError) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"secure", "hunter2"}, {"secure", "--pass=hunter2"}, {"hunter2"}}) {
-        const Finished run = RunProgram(arguments, "x\n");
+        const Finished run = RunCli(arguments, "x\n");
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("vaskerel-cli: ", 0), 0u) << run.err;
         EXPECT_EQ(run.err.find("hunter2"), std::string::npos) << run.err;
     }
-    const Finished tooLong = RunProgram({"generate", "10000"});
+    const Finished tooLong = RunCli({"generate", "10000"});
     EXPECT_EQ(tooLong.status, 2);
     EXPECT_EQ(tooLong.out, "");
 }
@@ -215,12 +163,12 @@ TEST(CliProgram, UsageErrorsKeepArgumentsOfSecureOffStandardError) {
 TEST(CliProgram, AReaderThatLeavesEndsTheRunQuietly) {
     // As in `vaskerel-cli generate -n 1000000 | head -1`: by SIGPIPE as usual,
     // or with status 3 where SIGPIPE is ignored; never a message.
-    const Finished bySignal = RunProgram({"generate", "-n", "1000000"}, "", true, SIG_DFL);
+    const Finished bySignal = RunIntoHead(true);
     EXPECT_FALSE(bySignal.exited);
     EXPECT_EQ(bySignal.status, SIGPIPE);
     EXPECT_EQ(bySignal.err, "");
 
-    const Finished ignored = RunProgram({"generate", "-n", "1000000"}, "", true, SIG_IGN);
+    const Finished ignored = RunIntoHead(false);
     ASSERT_TRUE(ignored.exited);
     EXPECT_EQ(ignored.status, 3);
     EXPECT_EQ(ignored.err, "");
@@ -620,64 +568,25 @@ TEST(CliProgram, WaitingForThePasswordItCannotDumpCore) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }
 
-// A password larger than the memory the program may take: one line on
-// standard error and status 3, not an abort.
-TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
-#ifdef VASKEREL_ASAN
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
-#endif
-#ifdef VASKEREL_EMULATOR
-    GTEST_SKIP() << "qemu-user reserves the target's address space itself and ignores RLIMIT_AS";
-#endif
-    int in[2], err[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(err), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const rlimit space{128u << 20, 128u << 20};
-        const rlimit noCore{0, 0};
-        if (setrlimit(RLIMIT_AS, &space) != 0 || setrlimit(RLIMIT_CORE, &noCore) != 0)
-            _exit(126);
-        dup2(in[0], STDIN_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        for (int fd : {in[0], in[1], err[0], err[1], null})
-            close(fd);
-        execl(VASKEREL_CLI_PATH, VASKEREL_CLI_PATH, "secure", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(err[1]);
-    std::signal(SIGPIPE, SIG_IGN);
-    // Far more than the limit, until the program stops reading.
-    const std::string block(1 << 20, 'a');
-    for (int written = 0; written < 1024; ++written) {
-        if (write(in[1], block.data(), block.size()) < 0)
-            break;
-    }
-    close(in[1]);
-    std::string error;
-    ReadUntil(err[0], error, "");
-    close(err[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(error, "vaskerel-cli: out of memory\n");
-}
+// What `vaskerel-cli secure` did with an input larger than it can take.
+struct Overfed {
+    int status = -1;      // its wait status
+    std::string error;    // all it wrote on standard error
+    std::size_t sent = 0; // the bytes it was sent before it stopped reading
+};
 
-// On a 32-bit system one string holds at most 1 GiB: a longer input is
-// refused with the out-of-memory line, not an abort.
-TEST(CliProgram, AnInputLongerThanAStringHoldsIsAnErrorLine) {
-    const std::size_t longest = std::string().max_size();
-    if (longest > std::numeric_limits<std::uint32_t>::max())
-        GTEST_SKIP() << "a string here holds more than any input a test can send";
+// Feeds `vaskerel-cli secure` 1 MiB blocks through a pipe until `most`
+// bytes have gone or it stops reading, its output going to the null device.
+// `prepare` runs in the child before the program starts; the child ends
+// with status 126 if it fails.
+template <typename Prepare> Overfed Overfeed(std::size_t most, Prepare prepare) {
     int in[2], err[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(err), 0);
+    if (pipe(in) != 0 || pipe(err) != 0)
+        throw std::runtime_error("pipe");
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!prepare())
+            _exit(126);
         dup2(in[0], STDIN_FILENO);
         dup2(err[1], STDERR_FILENO);
         const int null = open("/dev/null", O_WRONLY);
@@ -689,23 +598,50 @@ TEST(CliProgram, AnInputLongerThanAStringHoldsIsAnErrorLine) {
     close(in[0]);
     close(err[1]);
     std::signal(SIGPIPE, SIG_IGN);
+    Overfed run;
     const std::string block(1 << 20, 'a');
-    std::size_t sent = 0;
-    while (sent <= longest && write(in[1], block.data(), block.size()) > 0)
-        sent += block.size();
+    while (run.sent < most && write(in[1], block.data(), block.size()) > 0)
+        run.sent += block.size();
     close(in[1]);
-    EXPECT_GT(sent, longest);
-    std::string error;
     // Until the program ends: wiping what it read takes a while under an emulator.
     char buffer[4096];
     for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
-        error.append(buffer, static_cast<std::size_t>(n));
+        run.error.append(buffer, static_cast<std::size_t>(n));
     close(err[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(error, "vaskerel-cli: out of memory\n");
+    if (waitpid(pid, &run.status, 0) != pid)
+        throw std::runtime_error("waitpid");
+    return run;
+}
+
+// A password larger than the memory the program may take: one line on
+// standard error and status 3, not an abort.
+TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
+#ifdef VASKEREL_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
+#endif
+#ifdef VASKEREL_EMULATOR
+    GTEST_SKIP() << "qemu-user reserves the target's address space itself and ignores RLIMIT_AS";
+#endif
+    // Far more than the limit, until the program stops reading.
+    const Overfed run = Overfeed(std::size_t{1} << 30, [] {
+        const rlimit space{128u << 20, 128u << 20};
+        const rlimit noCore{0, 0};
+        return setrlimit(RLIMIT_AS, &space) == 0 && setrlimit(RLIMIT_CORE, &noCore) == 0;
+    });
+    EXPECT_EQ(Ending(run.status), "status 3");
+    EXPECT_EQ(run.error, "vaskerel-cli: out of memory\n");
+}
+
+// On a 32-bit system one string holds at most 1 GiB: a longer input is
+// refused with the out-of-memory line, not an abort.
+TEST(CliProgram, AnInputLongerThanAStringHoldsIsAnErrorLine) {
+    const std::size_t longest = std::string().max_size();
+    if (longest > std::numeric_limits<std::uint32_t>::max())
+        GTEST_SKIP() << "a string here holds more than any input a test can send";
+    const Overfed run = Overfeed(longest + 1, [] { return true; });
+    EXPECT_GT(run.sent, longest);
+    EXPECT_EQ(Ending(run.status), "status 3");
+    EXPECT_EQ(run.error, "vaskerel-cli: out of memory\n");
 }
 
 // Where the system refuses the hardening (here a filter makes prctl(2)

@@ -9,9 +9,10 @@ namespace vaskerel::testing {
 
 // Where a program started by RunProgram reads its standard input from.
 enum class InputFrom {
-    Pipe,      // a pipe that is fed `input` and then closed
-    File,      // a file that holds `input`, as in `program < file`
-    NullDevice // /dev/null or NUL, as in `program < NUL`
+    Pipe,       // a pipe that is fed `input` and then closed
+    File,       // a file that holds `input`, as in `program < file`
+    NullDevice, // /dev/null or NUL, as in `program < NUL`
+    Path        // the file or folder named by `input`, as in `program < /`
 };
 
 struct Launch {
@@ -25,11 +26,14 @@ struct Launch {
     // starts with SIGPIPE ignored, as on a system without them, so that the
     // program's own handling of the closed pipe shows.
     bool leaveAfterFirstLine = false;
+    // Where there are signals: the program keeps SIGPIPE's default action
+    // all the same, so that a reader that leaves ends it by the signal.
+    bool sigpipeDefault = false;
 };
 
 struct Finished {
     bool exited = false; // false: ended by a signal, or still running after a minute
-    int status = -1;     // the exit status when `exited`
+    int status = -1;     // the exit status when `exited`, else the signal that ended it
     std::string out;
     std::string err;
 };

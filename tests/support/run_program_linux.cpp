@@ -55,6 +55,7 @@ Finished RunProgram(const std::string& program, const Launch& launch) {
     if (pid == 0) {
         const int inFd = launch.from == InputFrom::Pipe   ? in[0]
                          : launch.from == InputFrom::File ? open(file.Path().c_str(), O_RDONLY)
+                         : launch.from == InputFrom::Path ? open(launch.input.c_str(), O_RDONLY)
                                                           : open("/dev/null", O_RDONLY);
         const int outFd = launch.outputToNullDevice ? open("/dev/null", O_WRONLY) : out[1];
         if (inFd < 0 || outFd < 0)
@@ -64,7 +65,8 @@ Finished RunProgram(const std::string& program, const Launch& launch) {
         dup2(err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
-        std::signal(SIGPIPE, launch.leaveAfterFirstLine ? SIG_IGN : SIG_DFL);
+        std::signal(SIGPIPE,
+                    launch.leaveAfterFirstLine && !launch.sigpipeDefault ? SIG_IGN : SIG_DFL);
         alarm(60); // a program that hangs ends by SIGALRM and fails its test
         // In a cross build the target's programs run through the build's
         // emulator, qemu-user, and so does this one.
@@ -127,7 +129,9 @@ Finished RunProgram(const std::string& program, const Launch& launch) {
     waitpid(pid, &status, 0);
     std::signal(SIGPIPE, previous);
     finished.exited = WIFEXITED(status);
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    finished.status = WIFEXITED(status)     ? WEXITSTATUS(status)
+                      : WIFSIGNALED(status) ? WTERMSIG(status)
+                                            : -1;
     return finished;
 }
 

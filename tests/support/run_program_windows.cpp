@@ -135,6 +135,8 @@ Finished RunProgram(const std::string& program, const Launch& launch) {
         childIn = OpenInherited(file->Path().c_str(), GENERIC_READ, OPEN_EXISTING);
     } else if (launch.from == InputFrom::NullDevice) {
         childIn = OpenInherited(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    } else if (launch.from == InputFrom::Path) {
+        childIn = OpenInherited(WindowsPath(launch.input).c_str(), GENERIC_READ, OPEN_EXISTING);
     }
     const HANDLE childOut =
         launch.outputToNullDevice ? OpenInherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING) : out.write;
