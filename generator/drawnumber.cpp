@@ -100,9 +100,7 @@ std::uint32_t RandomBits() {
 // tie to the even neighbour: how a single-precision operation rounds its
 // exact result.
 std::uint64_t RoundToSingle(std::uint64_t value) {
-    int bits = 0;
-    while (bits < 64 && (value >> bits) != 0)
-        ++bits;
+    const int bits = value == 0 ? 0 : 64 - __builtin_clzll(value);
     if (bits <= kSingleDigits)
         return value;
     const int dropped = bits - kSingleDigits;
