@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs what Vaskerel needs on Debian 12: "run" for building and running
 # the program, "test" (the default) for that and everything the tests use,
-# "ports" for the cross builds of scripts/test-ports.sh and "windows" for
-# those of scripts/test-windows.sh. Does nothing when everything is already
+# "ports" for the cross builds of scripts/test-ports.sh, "windows" for
+# those of scripts/test-windows.sh and "windows-qt" for the Qt that
+# scripts/build-qt-windows.sh builds for them. Does nothing when everything is already
 # there.
 set -euo pipefail
 
@@ -37,14 +38,23 @@ windows_packages=(
     cmake make libgtest-dev
     g++-mingw-w64-x86-64-posix wine64 zip unzip python3
 )
+# Qt for Windows, built from Debian's source (build-qt-windows.sh): the host
+# Qt's tools, apt's and dpkg's source tools, Ninja and Perl for Qt's build;
+# the fonts the windows' tests find under Wine; Xvfb for the window test on
+# a real X server.
+windows_qt_packages=(
+    qt6-base-dev qt6-base-dev-tools dpkg-dev patch ninja-build perl
+    g++-mingw-w64-x86-64-posix fonts-liberation xvfb xauth
+)
 
 case "${1:-test}" in
     run) packages=("${run_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
     ports) packages=("${ports_packages[@]}") ;;
-    windows) packages=("${windows_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}" "${windows_qt_packages[@]}") ;;
+    windows-qt) packages=("${windows_qt_packages[@]}") ;;
     *)
-        echo "usage: $0 [run|test|ports|windows]" >&2
+        echo "usage: $0 [run|test|ports|windows|windows-qt]" >&2
         exit 2
         ;;
 esac
