@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "app/suite.h"
 #include "platform/processhardening.h"
+#include "platform/streams.h"
+#include "platform/windowsystem.h"
 #include "seams/version.h"
 #include "shell/formwindow.h"
 #include "shell/look.h"
@@ -20,6 +22,8 @@ int main(int argc, char* argv[]) {
     // The command line is read before the toolkit starts, so --help and
     // --version work without a display.
     const vaskerel::CommandLine command = vaskerel::ParseCommandLine({argv + 1, argv + argc});
+    if (command.action != vaskerel::CommandAction::RunSuite)
+        vaskerel::ReachStartingConsole();
     if (const std::optional<int> status =
             vaskerel::FinishCommandLine(command, std::cout, std::cerr))
         return *status;

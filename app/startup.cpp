@@ -2,7 +2,6 @@
 
 #include "app/startup.h"
 
-#include "app/commandline.h"
 #include "seams/version.h"
 
 #include <QByteArray>
@@ -70,21 +69,6 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 } // namespace
-
-bool ChooseWindowSystem() {
-    DisplayEnvironment environment;
-    environment.qtPlatform = std::getenv("QT_QPA_PLATFORM");
-    environment.display = std::getenv("DISPLAY");
-    environment.waylandDisplay = std::getenv("WAYLAND_DISPLAY");
-    const PlatformChoice choice = ChoosePlatform(environment);
-    if (!choice.hasDisplay) {
-        std::fputs(NoDisplayLine().c_str(), stderr);
-        return false;
-    }
-    if (!choice.platform.empty())
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
-    return true;
-}
 
 DisplayGuard::DisplayGuard() {
     g_heldMessages.clear();

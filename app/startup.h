@@ -6,11 +6,6 @@
 
 namespace vaskerel {
 
-// Chooses the window-system platform from the environment before the toolkit
-// starts (see ChoosePlatform). Returns false, having printed one line, when
-// there is no display at all.
-bool ChooseWindowSystem();
-
 // Held while the application object is built: if the toolkit cannot reach the
 // display it would abort with a core dump and several lines; instead the
 // program prints one line naming the reason and exits with status 1. Messages

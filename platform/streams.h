@@ -11,6 +11,13 @@ namespace vaskerel {
 // thing by a program that reads or writes passwords through them.
 void UseStandardStreamsAsBytes();
 
+// Gives a program without standard output and error the console it was
+// started from, so that what it prints reaches the person who typed its
+// command. A windowed program on Windows (the GUI subsystem) starts without
+// them when run from a console; streams that are there (a pipe, a file, the
+// console of a console program, and every start on Linux) stay as they are.
+void ReachStartingConsole();
+
 // Whether `fd` is a terminal that a person types at: not a file, a pipe or
 // the null device.
 bool IsTerminal(int fd);

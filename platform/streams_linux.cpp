@@ -9,6 +9,9 @@ namespace vaskerel {
 // The streams carry bytes already.
 void UseStandardStreamsAsBytes() {}
 
+// A program always has the streams its parent gave it.
+void ReachStartingConsole() {}
+
 bool IsTerminal(int fd) {
     return isatty(fd) != 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -68,6 +69,27 @@ std::ptrdiff_t WriteToConsole(HANDLE console, const char* bytes, std::size_t siz
 void UseStandardStreamsAsBytes() {
     for (const int fd : {0, 1, 2})
         _setmode(fd, _O_BINARY);
+}
+
+// A windowed program gets no standard handles from the console it is started
+// from; attached to that console (when its parent has one), it opens the C
+// streams, through which std::cout and std::cerr write, on it. The console's
+// prompt has come back by then, since a console waits for no windowed
+// program, so the text follows it; in a pipe or a file (where the handles are
+// there already), and from a start menu (no console at all), nothing changes.
+void ReachStartingConsole() {
+    const auto missing = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool noOutput = missing(STD_OUTPUT_HANDLE);
+    const bool noError = missing(STD_ERROR_HANDLE);
+    if ((!noOutput && !noError) || AttachConsole(ATTACH_PARENT_PROCESS) == 0)
+        return;
+    if (noOutput && std::freopen("CONOUT$", "w", stdout) != nullptr)
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (noError && std::freopen("CONOUT$", "w", stderr) != nullptr)
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
 // The null device is a character device too, and the C runtime's isatty

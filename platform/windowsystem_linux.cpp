@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+
+#include "app/commandline.h"
+#include "platform/windowsystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vaskerel {
+
+bool ChooseWindowSystem() {
+    DisplayEnvironment environment;
+    environment.qtPlatform = std::getenv("QT_QPA_PLATFORM");
+    environment.display = std::getenv("DISPLAY");
+    environment.waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const PlatformChoice choice = ChoosePlatform(environment);
+    if (!choice.hasDisplay) {
+        std::fputs(NoDisplayLine().c_str(), stderr);
+        return false;
+    }
+    if (!choice.platform.empty())
+        setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    return true;
+}
+
+} // namespace vaskerel
