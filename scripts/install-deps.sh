@@ -41,10 +41,10 @@ windows_packages=(
 # Qt for Windows, built from Debian's source (build-qt-windows.sh): the host
 # Qt's tools, apt's and dpkg's source tools, Ninja and Perl for Qt's build;
 # the fonts the windows' tests find under Wine; Xvfb for the window test on
-# a real X server.
+# a real X server, driven and read by xdotool and xclip.
 windows_qt_packages=(
     qt6-base-dev qt6-base-dev-tools dpkg-dev patch ninja-build perl
-    g++-mingw-w64-x86-64-posix fonts-liberation xvfb xauth
+    g++-mingw-w64-x86-64-posix fonts-liberation xvfb xauth xdotool xclip
 )
 
 case "${1:-test}" in

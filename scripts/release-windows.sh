@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Windows download: vaskerel-cli-VERSION-windows-x86_64.zip, written to
-# the folder given (default build-windows/release), holding one folder of the
-# same name with the statically linked vaskerel-cli.exe, LICENSE.txt and
-# README.txt. Two runs on one commit give the same bytes, in any folder: the
-# executable has no timestamp and no build path in it, and the zip's entries
-# are sorted, stamped with the commit's time and carry no extra fields.
+# The Windows downloads, written to the folder given (default
+# build-windows/release):
+#  - vaskerel-VERSION-windows-x86_64.zip: the suite, vaskerel.exe, with
+#    vaskerel-cli.exe, LICENSE.txt, README.txt, NOTICES.txt and the licences
+#    and Qt build recipe that the linked code requires;
+#  - vaskerel-cli-VERSION-windows-x86_64.zip: vaskerel-cli.exe alone, with
+#    LICENSE.txt and README.txt.
+# Each holds one folder of its own name. Both executables are statically
+# linked against the static Qt of build-qt-windows.sh and import Windows'
+# own DLLs alone. Two runs on one commit give the same bytes, in any folder:
+# the executables have no timestamp and no build path in them, and the
+# zips' entries are sorted, stamped with the commit's time and carry no
+# extra fields. A SHA-256 file is written beside each zip.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(mkdir -p "${1:-$root/build-windows/release}" && cd "${1:-$root/build-windows/release}" && pwd)"
@@ -15,29 +22,50 @@ export TZ=UTC LC_ALL=C
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
 
 version="$(sed -n 's/^project(Vaskerel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
-name="vaskerel-cli-$version-windows-x86_64"
+suite="vaskerel-$version-windows-x86_64"
+cli="vaskerel-cli-$version-windows-x86_64"
 
 cmake -S "$root" -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-    -DVASKEREL_GUI=OFF -DVASKEREL_BUILD_TESTS=OFF -DVASKEREL_DEBIAN_BUILDFLAGS=OFF \
-    -DVASKEREL_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$out/build" --target vaskerel-cli --parallel "$(nproc)" >/dev/null
+    -DVASKEREL_BUILD_TESTS=OFF -DVASKEREL_DEBIAN_BUILDFLAGS=OFF -DVASKEREL_WARNINGS_AS_ERRORS=ON \
+    "${QT_OPTIONS[@]}" >/dev/null
+cmake --build "$out/build" --target vaskerel vaskerel-cli --parallel "$(nproc)" >/dev/null
 
 stage="$out/stage"
-rm -rf "$stage" "$out/$name.zip"
-mkdir -p "$stage/$name"
-x86_64-w64-mingw32-strip -o "$stage/$name/vaskerel-cli.exe" "$out/build/cli/vaskerel-cli.exe"
-cp "$root/LICENSE" "$stage/$name/LICENSE.txt"
-sed "s/@VERSION@/$version/g" "$root/packaging/windows/README.txt" >"$stage/$name/README.txt"
+rm -rf "$stage" "$out/$suite.zip" "$out/$cli.zip"
+mkdir -p "$stage/$suite/licenses" "$stage/$suite/qt" "$stage/$cli"
+for program in vaskerel vaskerel-cli; do
+    x86_64-w64-mingw32-strip -o "$stage/$suite/$program.exe" "$out/build/$(
+        [ "$program" = vaskerel ] && echo "$program.exe" || echo "cli/$program.exe")"
+    # MinGW's runtime DLLs and Qt's must not be needed: the system's alone.
+    imports="$(x86_64-w64-mingw32-objdump -p "$stage/$suite/$program.exe" | sed -n 's/^\s*DLL Name: //p')"
+    if grep -qiE 'libstdc|libgcc|libwinpthread|libssp|qt6|zlib|png|pcre|harfbuzz|freetype' <<<"$imports"; then
+        echo "$program.exe needs DLLs that Windows does not have: $imports" >&2
+        exit 1
+    fi
+done
+cp "$stage/$suite/vaskerel-cli.exe" "$stage/$cli/"
+for folder in "$suite" "$cli"; do
+    cp "$root/LICENSE" "$stage/$folder/LICENSE.txt"
+done
+sed "s/@VERSION@/$version/g" "$root/packaging/windows/README.txt" >"$stage/$cli/README.txt"
+sed "s/@VERSION@/$version/g" "$root/packaging/windows/README-suite.txt" >"$stage/$suite/README.txt"
 
-# MinGW's runtime DLLs must not be needed: the system's alone.
-imports="$(x86_64-w64-mingw32-objdump -p "$stage/$name/vaskerel-cli.exe" | sed -n 's/^\s*DLL Name: //p')"
-if grep -qiE 'libstdc|libgcc|libwinpthread|libssp' <<<"$imports"; then
-    echo "vaskerel-cli.exe needs MinGW DLLs: $imports" >&2
-    exit 1
-fi
+# The notices: Qt's exact source and the licences of everything linked in.
+qt_version="$(cat "$qt/.source-version")"
+sed -e "s/@QT_VERSION@/${qt_version%%+*}/g" -e "s/@QT_DEBIAN_VERSION@/$qt_version/g" \
+    "$root/packaging/windows/NOTICES.txt" >"$stage/$suite/NOTICES.txt"
+cp "$root"/packaging/windows/licenses/*.txt "$stage/$suite/licenses/"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$suite/licenses/MinGW-w64-runtime.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$suite/licenses/GCC-runtime.txt"
+cp "$root"/packaging/windows/qt/configure-options "$root"/packaging/windows/qt/*.patch \
+    "$stage/$suite/qt/"
 
-chmod 755 "$stage/$name" "$stage/$name/vaskerel-cli.exe"
-chmod 644 "$stage/$name/LICENSE.txt" "$stage/$name/README.txt"
+find "$stage" -type d -exec chmod 755 {} +
+find "$stage" -type f -exec chmod 644 {} +
+chmod 755 "$stage"/*/*.exe
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-(cd "$stage" && find "$name" -type f | sort | zip -q -X -D -9 "$out/$name.zip" -@)
-echo "$out/$name.zip"
+for folder in "$suite" "$cli"; do
+    (cd "$stage" && find "$folder" -type f | sort | zip -q -X -D -9 "$out/$folder.zip" -@)
+    (cd "$out" && sha256sum "$folder.zip" >"$folder.zip.sha256")
+    echo "$out/$folder.zip"
+done

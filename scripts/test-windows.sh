@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# vaskerel-cli for 64-bit Windows: cross-builds the core, vaskerel-cli and
-# their tests with MinGW-w64 (GoogleTest built from Debian's sources with the
-# same compiler) into build-windows/, runs the tests under Wine through ctest,
-# then makes the release zip twice in two folders, checks that the two are
-# identical and that the zip's executable runs from a fresh folder.
+# Vaskerel for 64-bit Windows: cross-builds the suite (vaskerel.exe),
+# vaskerel-cli and their tests with MinGW-w64, against the static Qt that
+# build-qt-windows.sh builds (or reuses) and GoogleTest built from Debian's
+# sources with the same compiler, into build-windows/; runs the tests under
+# Wine through ctest, the window tests on Qt's offscreen platform and the
+# window program on an X server of its own (Xvfb); then makes the release
+# zips twice in two folders, checks that each pair is identical and that the
+# zips' executables run from a fresh folder.
 # Installs what is missing (see windows-env.sh). Extra arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,37 +38,51 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake --install "$work/googletest-build" >/dev/null
 fi
 
-# The core, vaskerel-cli and their tests; ctest runs each test executable,
-# and gtest's discovery too, through Wine.
+# The suite, vaskerel-cli and their tests; ctest runs each test executable,
+# and gtest's discovery too, through Wine. The window tests find the fonts of
+# the design's metric twins through Wine's drive Z:, the root of Linux.
 cmake -S "$root" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASKEREL_GUI=OFF -DVASKEREL_BUILD_TESTS=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASKEREL_BUILD_TESTS=ON \
     -DVASKEREL_WARNINGS_AS_ERRORS=ON -DVASKEREL_DEBIAN_BUILDFLAGS=OFF \
+    "${QT_OPTIONS[@]}" -DVASKEREL_TEST_FONT_DIR="Z:$LIBERATION_FONTS" \
     -DGTest_DIR="$gtest/lib/cmake/GTest" -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE" >/dev/null
 cmake --build "$work/build" --parallel "$jobs"
 (cd "$work/build" && ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")
 
-# The download: reproducible, and whole.
-echo "The release zip, twice:"
+# The downloads: reproducible, and whole.
+echo "The release zips, twice:"
 bash "$root/scripts/release-windows.sh" "$work/release-a"
 bash "$root/scripts/release-windows.sh" "$work/release-b/again"
-zip_a="$(ls "$work"/release-a/vaskerel-cli-*-windows-x86_64.zip)"
-zip_b="$(ls "$work"/release-b/again/vaskerel-cli-*-windows-x86_64.zip)"
-if ! cmp "$zip_a" "$zip_b"; then
-    echo "The two zips differ" >&2
-    exit 1
-fi
-sha256sum "$zip_a"
+version="$(sed -n 's/^project(Vaskerel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 fresh="$(mktemp -d "$work/fresh.XXXXXX")"
 trap 'rm -rf "$fresh"; cleanup' EXIT
-(cd "$fresh" && unzip -q "$zip_a")
-folder="$(basename "$zip_a" .zip)"
-for file in vaskerel-cli.exe LICENSE.txt README.txt; do
-    test -f "$fresh/$folder/$file" || { echo "$file missing from the zip" >&2; exit 1; }
+for name in "vaskerel-$version-windows-x86_64" "vaskerel-cli-$version-windows-x86_64"; do
+    if ! cmp "$work/release-a/$name.zip" "$work/release-b/again/$name.zip"; then
+        echo "The two builds of $name.zip differ" >&2
+        exit 1
+    fi
+    (cd "$work/release-a" && sha256sum -c "$name.zip.sha256")
+    (cd "$fresh" && unzip -q "$work/release-a/$name.zip")
 done
-# From the fresh folder, with nothing of the build on Wine's search path.
-version="$(sed -n 's/^project(Vaskerel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
-out="$(cd "$fresh/$folder" && "$WINE" vaskerel-cli.exe --version)"
-test "$out" = "vaskerel-cli (vaskerel) $version" || { echo "--version said: $out" >&2; exit 1; }
-out="$(cd "$fresh/$folder" && printf 'sunflower\n' | "$WINE" vaskerel-cli.exe secure --side right)"
-[[ "$out" =~ ^sunflower.{3}$ ]] || { echo "secure said: $out" >&2; exit 1; }
-echo "The zip's vaskerel-cli.exe runs on its own."
+suite="$fresh/vaskerel-$version-windows-x86_64"
+for file in vaskerel.exe vaskerel-cli.exe LICENSE.txt README.txt NOTICES.txt \
+    licenses/Qt-LGPL-3.0.txt licenses/zlib.txt licenses/libpng.txt licenses/PCRE2.txt \
+    licenses/HarfBuzz.txt licenses/FreeType.txt licenses/MinGW-w64-runtime.txt \
+    qt/configure-options; do
+    test -f "$suite/$file" || { echo "$file missing from the suite's zip" >&2; exit 1; }
+done
+for file in vaskerel-cli.exe LICENSE.txt README.txt; do
+    test -f "$fresh/vaskerel-cli-$version-windows-x86_64/$file" ||
+        { echo "$file missing from vaskerel-cli's zip" >&2; exit 1; }
+done
+# From the fresh folders, with nothing of the build on Wine's search path.
+for folder in "$suite" "$fresh/vaskerel-cli-$version-windows-x86_64"; do
+    out="$(cd "$folder" && "$WINE" vaskerel-cli.exe --version)"
+    test "$out" = "vaskerel-cli (vaskerel) $version" || { echo "--version said: $out" >&2; exit 1; }
+    out="$(cd "$folder" && printf 'sunflower\n' | "$WINE" vaskerel-cli.exe secure --side right)"
+    [[ "$out" =~ ^sunflower.{3}$ ]] || { echo "secure said: $out" >&2; exit 1; }
+done
+out="$(cd "$suite" && "$WINE" vaskerel.exe --version)"
+test "$out" = "vaskerel $version" || { echo "vaskerel.exe --version said: $out" >&2; exit 1; }
+(cd "$suite" && bash "$root/tests/windows/window_program_on_x.sh" "$WINE" vaskerel.exe)
+echo "The zips' programs run on their own."

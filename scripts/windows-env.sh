@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Sourced by test-windows.sh and release-windows.sh: installs what a Windows
-# cross build needs when it is missing (install-deps.sh windows), and sets up
-# Wine with a prefix of its own below $1.
+# cross build needs when it is missing (install-deps.sh windows), builds or
+# reuses Qt for Windows, and sets up Wine with a prefix of its own below $1.
 bash "$(dirname "${BASH_SOURCE[0]}")/install-deps.sh" windows
 
 # Debian puts wine64 outside PATH.
@@ -17,3 +17,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$WINESERVER" -w
 fi
 TOOLCHAIN="$root/packaging/windows/toolchain.cmake"
+
+# A cross build of the windows: the static Qt for Windows (built once, then
+# reused from its cache), and the host's Qt tools (moc, rcc, uic).
+qt="$(bash "$(dirname "${BASH_SOURCE[0]}")/build-qt-windows.sh" | tail -1)"
+QT_OPTIONS=(
+    -DCMAKE_PREFIX_PATH="$qt"
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+)
+LIBERATION_FONTS=/usr/share/fonts/truetype/liberation

@@ -166,4 +166,29 @@ TEST(CliScript, VersionAndHelp) {
     EXPECT_EQ(help.err, "");
 }
 
+#ifdef VASKEREL_PROGRAM_PATH
+// The window program's own options, which need no display: on Windows a
+// windowed program, whose output reaches a pipe all the same.
+TEST(WindowProgramScript, HelpVersionAndRefusal) {
+    const Finished version = RunProgram(VASKEREL_PROGRAM_PATH, With({"--version"}));
+    ASSERT_TRUE(version.exited);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("vaskerel ") + VASKEREL_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+
+    const Finished help = RunProgram(VASKEREL_PROGRAM_PATH, With({"-h"}));
+    ASSERT_TRUE(help.exited);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: vaskerel [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.find('\r'), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const Finished refused = RunProgram(VASKEREL_PROGRAM_PATH, With({"--anything"}));
+    ASSERT_TRUE(refused.exited);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "vaskerel: unknown option '--anything' (try 'vaskerel --help')\n");
+}
+#endif
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/suite.h"
 #include "support/controls.h"
+#include "support/heap_usage.h"
 #include "support/sanitizers.h"
 #include "support/window_test_main.h"
 
@@ -10,21 +11,13 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QtTest>
-#include <malloc.h>
 
 namespace vaskerel {
 
 namespace {
 
-std::size_t HeapInUse() {
-    return mallinfo2().uordblks;
-}
-
-// With the blocks glibc maps on their own, which large buffers get.
-std::size_t AllHeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
+using testing::AllHeapInUse;
+using testing::HeapInUse;
 
 // Switches back and forth through the suite, deleting each unloaded window
 // as the event loop would.

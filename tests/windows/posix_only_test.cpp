@@ -52,4 +52,16 @@ VASKEREL_POSIX_ONLY(CliProgram, OutOfMemoryIsAnErrorLine,
 VASKEREL_POSIX_ONLY(CliProgram, AFailedHardeningIsOneWarningLine,
                     "a seccomp(2) filter that makes prctl(2) fail")
 
+// The window program's Linux side: its install tree and package, and the
+// display it looks for. WindowProgramScript runs its command line on every
+// system, and window_program_on_x starts it under Wine on an X server.
+VASKEREL_POSIX_ONLY(LinuxBuild, InstallTree,
+                    "install_tree: the launcher, AppStream metadata, icons and manual pages of a "
+                    "Linux desktop, checked with desktop-file-validate and appstreamcli")
+VASKEREL_POSIX_ONLY(LinuxBuild, DebianPackage,
+                    "debian_package: the .deb files, built twice and checked by lintian")
+VASKEREL_POSIX_ONLY(LinuxBuild, CommandLineWithoutADisplay,
+                    "command_line: the line about DISPLAY and WAYLAND_DISPLAY, which Windows "
+                    "does not read; a desktop is always there")
+
 } // namespace

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# vaskerel.exe as a person uses it, under Wine on a real X server (Xvfb) of
+# its own: the menu window "Vaskerel 1.0" is found by its title, "Ostrevan
+# 2.0" opens the generator, a count of 12 is typed and "Generate Password"
+# pressed, "Copy" puts the password on the clipboard, where it is read back
+# through X, and "Exit" ends the suite with status 0. Everything is done
+# with the keyboard, as the windows' tab order and access keys have it.
+# Arguments: the emulator (Wine), then the program.
+set -euo pipefail
+wine="$1"
+program="$2"
+fail() {
+    echo "window_program_on_x: $*" >&2
+    exit 1
+}
+
+# A display number that no X server uses.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=""
+cleanup() {
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start"
+
+# Wine hands no QT_ variable on; the program runs on Qt's windows platform.
+"$wine" "$program" >/dev/null 2>&1 &
+app=$!
+
+# The window whose title is exactly `title`, once it is shown.
+window() {
+    local found
+    found="$(timeout 90 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" ||
+        true
+    [ -n "$found" ] || fail "no window \"$1\" appeared"
+    echo "$found"
+}
+keys() {
+    xdotool windowfocus --sync "$1"
+    shift
+    xdotool key --delay 80 "$@"
+    sleep 0.5
+}
+
+menu="$(window 'Vaskerel 1.0')"
+# The focus starts on "Ostrevan 2.0".
+keys "$menu" space
+generate="$(window 'Ostrevan 2.0')"
+# From "Generate Password", where the focus starts, six steps reach the count
+# box: the output box, "Copy" of the count, "Exit", "About", "Tresmolin 2.0"
+# (the output's "Clear Text" and "Copy" are disabled while it is empty).
+keys "$generate" Tab Tab Tab Tab Tab Tab ctrl+a 1 2 alt+g
+keys "$generate" alt+c
+password="$(timeout 10 xclip -selection clipboard -o 2>/dev/null)" || fail "nothing on the clipboard"
+[ "${#password}" -eq 12 ] || fail "the clipboard holds ${#password} characters, not 12"
+[[ "$password" != *[[:space:]]* ]] || fail "the password holds a space"
+
+keys "$generate" alt+e
+status=0
+for _ in $(seq 300); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the suite still runs after Exit"
+wait "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || fail "the suite ended with status $status"
+echo "window_program_on_x: the menu, a 12-character password generated and copied, Exit with status 0"
