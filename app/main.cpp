@@ -22,8 +22,11 @@ int main(int argc, char* argv[]) {
     // The command line is read before the toolkit starts, so --help and
     // --version work without a display.
     const vaskerel::CommandLine command = vaskerel::ParseCommandLine({argv + 1, argv + argc});
-    if (command.action != vaskerel::CommandAction::RunSuite)
+    if (command.action != vaskerel::CommandAction::RunSuite) {
         vaskerel::ReachStartingConsole();
+        // The same bytes on every system: a line feed, never CR LF.
+        vaskerel::UseStandardStreamsAsBytes();
+    }
     if (const std::optional<int> status =
             vaskerel::FinishCommandLine(command, std::cout, std::cerr))
         return *status;
