@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QtTest>
+#include <fstream>
 #include <malloc.h>
+#include <string>
 
 namespace vaskerel {
 
@@ -24,6 +26,17 @@ std::size_t HeapInUse() {
 std::size_t AllHeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+// Resident memory of this process in KiB (VmRSS).
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    qFatal("no VmRSS in /proc/self/status");
 }
 
 // Switches back and forth through the suite, deleting each unloaded window
@@ -112,6 +125,39 @@ private Q_SLOTS:
         // Some 40 bytes of records a character pasted and deleted, in a
         // buffer up to twice as large as they need.
         QVERIFY2(bytesPerCharacter < 100.0, qPrintable(QString::number(bytesPerCharacter)));
+    }
+
+    // Emptying a long text out of the password box frees its records and
+    // layouts, many MiB that the heap would keep resident for later blocks;
+    // the box has the heap give them back to the system at once. So a trim
+    // of the heap right after finds little more to give back.
+    void emptyingALongPasswordGivesTheHeapBack() {
+#ifdef VASKEREL_ASAN
+        QSKIP("the address sanitizer keeps freed memory aside");
+#endif
+        constexpr int kLength = 300000;
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Secure);
+        QCoreApplication::processEvents();
+        auto* box = testing::Control<QLineEdit>(suite.CurrentWindow(), "Text1");
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(QString(kLength, QLatin1Char('w')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(box->text().size(), kLength);
+        const long pasted = ResidentKiB();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QVERIFY(box->text().isEmpty());
+        QCoreApplication::processEvents();
+
+        const long emptied = ResidentKiB();
+        malloc_trim(0);
+        const long trimmed = ResidentKiB();
+        qInfo("resident after the paste %ld KiB, after the Delete %ld KiB, after a trim %ld KiB",
+              pasted, emptied, trimmed);
+        QVERIFY2(emptied - trimmed < 4096, qPrintable(QString::number(emptied - trimmed)));
     }
 };
 
