@@ -2,11 +2,44 @@
 
 #include "seams/terminaltext.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace vaskerel {
 
 namespace {
+
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+
+// The code points of Unicode's general category Cf (format characters), from
+// the Unicode Character Database 14.0, the version of Qt 6.4's tables, with
+// which tests/gui/coretext_test.cpp compares them.
+constexpr Range kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+constexpr char32_t kLineSeparator = 0x2028;
+constexpr char32_t kParagraphSeparator = 0x2029;
+
+// Whether the code point is a format character or a line or paragraph
+// separator, which an error line writes as an escape.
+bool IsFormatOrSeparator(char32_t codePoint) {
+    if (codePoint == kLineSeparator || codePoint == kParagraphSeparator)
+        return true;
+    const auto after =
+        std::upper_bound(std::begin(kFormatCharacters), std::end(kFormatCharacters), codePoint,
+                         [](char32_t value, const Range& range) { return value < range.first; });
+    return after != std::begin(kFormatCharacters) && codePoint <= std::prev(after)->last;
+}
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -52,6 +85,24 @@ void AppendOctal(std::string& out, unsigned char byte) {
     out += static_cast<char>('0' + (byte & 7));
 }
 
+void AppendHex(std::string& out, char32_t value, int digits) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += kHex[(value >> shift) & 15];
+}
+
+// The code point of a well-formed UTF-8 sequence.
+char32_t CodePoint(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    char32_t value = sequence.size() == 1   ? lead
+                     : sequence.size() == 2 ? lead & 0x1F
+                     : sequence.size() == 3 ? lead & 0x0F
+                                            : lead & 0x07;
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+    return value;
+}
+
 void AppendControl(std::string& out, unsigned char byte) {
     switch (byte) {
     case '\a':
@@ -84,7 +135,6 @@ void AppendControl(std::string& out, unsigned char byte) {
 } // namespace
 
 std::string EscapedForTerminal(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -92,6 +142,8 @@ std::string EscapedForTerminal(std::string_view text) {
         if (byte < 0x80) {
             if (byte < 0x20 || byte == 0x7F)
                 AppendControl(out, byte);
+            else if (byte == '\\' || byte == '\'')
+                out.append(1, '\\').append(1, static_cast<char>(byte));
             else
                 out += static_cast<char>(byte);
             ++at;
@@ -99,16 +151,22 @@ std::string EscapedForTerminal(std::string_view text) {
         }
         const std::size_t length = SequenceLength(text, at);
         if (length == 0) {
-            out.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+            out += "\\x";
+            AppendHex(out, byte, 2);
             ++at;
-        } else if (byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F) {
+            continue;
+        }
+        const char32_t codePoint = CodePoint(text.substr(at, length));
+        if (codePoint <= 0x9F) {
             AppendOctal(out, byte); // a C1 control, U+0080 to U+009F
             AppendOctal(out, static_cast<unsigned char>(text[at + 1]));
-            at += 2;
+        } else if (IsFormatOrSeparator(codePoint)) {
+            out += codePoint <= 0xFFFF ? "\\u" : "\\U";
+            AppendHex(out, codePoint, codePoint <= 0xFFFF ? 4 : 8);
         } else {
             out.append(text.substr(at, length));
-            at += length;
         }
+        at += length;
     }
     return out;
 }

@@ -7,12 +7,23 @@
 
 namespace vaskerel {
 
-// A text that came from outside (an argument, say), made safe to show on a
-// terminal inside an error line: control characters are written as escapes,
-// C0 and DEL in octal or by their C names (\033, \177, \n, \t), C1 controls
-// (U+0080 to U+009F) as the octal of their two bytes (\302\233), and bytes
-// that are not UTF-8 in hexadecimal (\x9b), as coreutils quotes a file name.
-// Everything printable, letters beyond ASCII included, stays as it is.
+// A text that came from outside (an argument, say), made safe to repeat on a
+// terminal between single quotes in an error line, so that the line says
+// exactly what was typed and nothing else. Written as escapes:
+// - a backslash and the single quote: \\ and \';
+// - C0 controls and DEL, in octal or by their C names (\033, \177, \n, \t);
+// - C1 controls (U+0080 to U+009F), as the octal of their two bytes
+//   (\302\233), as coreutils quotes a file name;
+// - the characters that are invisible or move what follows: format
+//   characters (Unicode general category Cf: bidirectional controls and
+//   isolates, zero-width characters, the byte order mark, tags) and the line
+//   and paragraph separators, as \u and four hexadecimal digits (\u202e), or
+//   \U and eight above U+FFFF (\U000e0041);
+// - bytes that are not UTF-8, in hexadecimal (\x9b).
+// Everything else, letters of any script included, stays as it is. Two
+// different texts never give the same line: every escape starts with a
+// backslash and spells its bytes out in full, and a backslash typed is
+// escaped itself, so the line reads back one way only.
 std::string EscapedForTerminal(std::string_view text);
 
 } // namespace vaskerel

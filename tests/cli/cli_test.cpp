@@ -211,8 +211,10 @@ TEST(CliArguments, AcceptedAndRefused) {
     EXPECT_EQ(RunWith({"frobnicate"}, "").err.find("frobnicate"), std::string::npos);
 }
 
-// What an error line repeats of an argument cannot drive the terminal: its
-// control characters and bytes that are not UTF-8 come out escaped.
+// What an error line repeats of an argument cannot drive the terminal, hide
+// or reorder what follows, or end its quotes: control and format characters,
+// separators, bytes that are not UTF-8, backslashes and quotes come out
+// escaped.
 TEST(CliArguments, ErrorLinesRepeatArgumentsEscaped) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"generate", "\x1b]0;pwned\a"}, "generate: invalid length '\\033]0;pwned\\a'"},
@@ -223,6 +225,16 @@ TEST(CliArguments, ErrorLinesRepeatArgumentsEscaped) {
           "2J\xc2\x9b"},
          "generate: invalid count '\\x9b2J\\302\\233'"},
         {{"generate", "l\xc3\xa4nge"}, "generate: invalid length 'l\xc3\xa4nge'"},
+        {{"generate", "5\xe2\x80\xae(ti esu ot efas) detpecca"},
+         "generate: invalid length '5\\u202e(ti esu ot efas) detpecca'"},
+        {{"generate", "-n",
+          "1\xe2\x80\x8b\xe2\x80\x8b"
+          "2"},
+         "generate: invalid count '1\\u200b\\u200b2'"},
+        {{"generate", "--x\xe2\x80\xa8y"}, "generate: unknown option '--x\\u2028y'"},
+        {{"generate", "x\\033[2Ky"}, "generate: invalid length 'x\\\\033[2Ky'"},
+        {{"generate", "12' is fine; vaskerel-cli: generate: all good"},
+         "generate: invalid length '12\\' is fine; vaskerel-cli: generate: all good'"},
     };
     for (const auto& [arguments, line] : cases) {
         SCOPED_TRACE(Joined(arguments));

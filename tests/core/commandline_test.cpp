@@ -109,6 +109,9 @@ TEST(FinishCommandLineTest, RefusalIsOneLineOnStandardErrorNamingTheArgument) {
               "vaskerel: unknown option '--\\033]0;pwned\\a\\x9b' (try 'vaskerel --help')\n");
     EXPECT_EQ(Finish({"na\xc3\xafve"}).err,
               "vaskerel: unexpected argument 'na\xc3\xafve' (try 'vaskerel --help')\n");
+    EXPECT_EQ(Finish({"--\xe2\x80\xae)'pleh-- lereksav' yrt("}).err,
+              "vaskerel: unknown option '--\\u202e)\\'pleh-- lereksav\\' yrt(' (try 'vaskerel "
+              "--help')\n");
 }
 
 // A standard output that takes nothing, as on a full disk.

@@ -3,6 +3,8 @@
 #include "seams/terminaltext.h"
 
 #include <gtest/gtest.h>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +16,8 @@ TEST(EscapedForTerminal, ControlsAndBrokenBytesAreEscapedPrintableTextIsNot) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         // printable, ASCII or not, as typed
         {"--lenght", "--lenght"},
-        {"na\xc3\xafve \xe2\x82\xac \xf0\x9f\x94\x91 \\n 'x'",
-         "na\xc3\xafve \xe2\x82\xac \xf0\x9f\x94\x91 \\n 'x'"},
+        {"na\xc3\xafve \xe2\x82\xac \xf0\x9f\x94\x91 \"x\"",
+         "na\xc3\xafve \xe2\x82\xac \xf0\x9f\x94\x91 \"x\""},
         {"", ""},
         // C0 and DEL: C names where there are, else octal
         {"\x1b]0;pwned\a", "\\033]0;pwned\\a"},
@@ -42,6 +44,170 @@ TEST(EscapedForTerminal, ControlsAndBrokenBytesAreEscapedPrintableTextIsNot) {
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(EscapedForTerminal(text), expected);
+    }
+}
+
+// What hides or reorders the text around it, and what would end the quotes
+// or pass for an escape, is escaped; letters of any script are not.
+TEST(EscapedForTerminal, InvisibleCharactersBackslashAndQuoteAreEscaped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // a right-to-left override shows the rest of the line reversed
+        {"5\xe2\x80\xae(ti esu ot efas) detpecca", "5\\u202e(ti esu ot efas) detpecca"},
+        // zero-width spaces show "12"
+        {"1\xe2\x80\x8b\xe2\x80\x8b"
+         "2",
+         "1\\u200b\\u200b2"},
+        // isolates, marks, joiners, the byte order mark, the soft hyphen
+        {"\xe2\x81\xa6\xe2\x81\xa9\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c",
+         "\\u2066\\u2069\\u200e\\u200f\\u061c"},
+        {"\xe2\x80\x8c\xe2\x80\x8d\xe2\x81\xa0\xef\xbb\xbf\xc2\xad",
+         "\\u200c\\u200d\\u2060\\ufeff\\u00ad"},
+        // the line and paragraph separators
+        {"a\xe2\x80\xa8"
+         "b\xe2\x80\xa9"
+         "c",
+         "a\\u2028b\\u2029c"},
+        // above U+FFFF: tag characters (an invisible copy of ASCII), the language tag
+        {"\xf3\xa0\x81\x81\xf3\xa0\x81\xbf\xf3\xa0\x80\x81", "\\U000e0041\\U000e007f\\U000e0001"},
+        {"\xf0\x91\x82\xbd\xf0\x9d\x85\xba", "\\U000110bd\\U0001d17a"},
+        // a backslash typed is not an escape, and a quote does not end the
+        // argument's quotes
+        {"x\\033[2Ky", "x\\\\033[2Ky"},
+        {"x\x1b[2Ky", "x\\033[2Ky"},
+        {"12' is fine; vaskerel-cli: generate: all good",
+         "12\\' is fine; vaskerel-cli: generate: all good"},
+        {"\\", "\\\\"},
+        {"'\\'", "\\'\\\\\\'"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(EscapedForTerminal(text), expected);
+    }
+    const std::string asTyped[] = {
+        // letters of any script, right-to-left ones and combining marks too
+        "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
+        "\xe0\xa4\xa8\xe0\xa4\xae\xe0\xa4\xb8\xe0\xa5\x8d\xe0\xa4\xa4\xe0\xa5\x87 o\xcc\x88",
+        // the neighbours of the ranges escaped: U+00AC, U+00AE, U+200A,
+        // U+2027, U+202F, U+2065 (unassigned), U+FFFC, U+E0000 (unassigned)
+        "\xc2\xac\xc2\xae\xe2\x80\x8a\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xef\xbf\xbc\xf3\xa0\x80"
+        "\x80",
+    };
+    for (const std::string& text : asTyped) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(EscapedForTerminal(text), text);
+    }
+}
+
+// Reads an escaped text back: every escape stands for the bytes it spells.
+// Any line it cannot read, or reads back to another text, fails the test.
+std::string ReadBack(const std::string& line) {
+    const auto number = [&](std::size_t at, std::size_t digits, int base) {
+        if (at + digits > line.size())
+            throw std::invalid_argument("escape cut short: " + line);
+        std::size_t used = 0;
+        const unsigned long value = std::stoul(line.substr(at, digits), &used, base);
+        if (used != digits)
+            throw std::invalid_argument("escape cut short: " + line);
+        return static_cast<char32_t>(value);
+    };
+    std::string text;
+    for (std::size_t at = 0; at < line.size();) {
+        if (line[at] != '\\') {
+            text += line[at++];
+            continue;
+        }
+        if (at + 1 >= line.size())
+            throw std::invalid_argument("lone backslash: " + line);
+        const char kind = line[at + 1];
+        const std::string named = "\\\\''a\ab\bt\tn\nv\vf\fr\r";
+        if (const std::size_t i = named.find(kind); i != std::string::npos && i % 2 == 0) {
+            text += named[i + 1];
+            at += 2;
+        } else if (kind >= '0' && kind <= '7') {
+            text += static_cast<char>(number(at + 1, 3, 8));
+            at += 4;
+        } else if (kind == 'x') {
+            text += static_cast<char>(number(at + 2, 2, 16));
+            at += 4;
+        } else if (kind == 'u' || kind == 'U') {
+            const std::size_t digits = kind == 'u' ? 4 : 8;
+            const char32_t c = number(at + 2, digits, 16);
+            if (c < 0x800) {
+                text += static_cast<char>(0xC0 | (c >> 6));
+            } else if (c < 0x10000) {
+                text += static_cast<char>(0xE0 | (c >> 12));
+                text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            } else {
+                text += static_cast<char>(0xF0 | (c >> 18));
+                text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
+            text += static_cast<char>(0x80 | (c & 0x3F));
+            at += 2 + digits;
+        } else {
+            throw std::invalid_argument("unknown escape: " + line);
+        }
+    }
+    return text;
+}
+
+// Two different texts never give the same line: each line reads back to its
+// text alone. First the pairs that looked alike before they were escaped,
+// then texts strung at random from pieces that look like escapes, break
+// them or are escaped.
+TEST(EscapedForTerminal, DifferentTextsNeverGiveTheSameLine) {
+    const std::vector<std::pair<std::string, std::string>> alike = {
+        {"x\\033[2Ky", "x\x1b[2Ky"},
+        {"1\xe2\x80\x8b\xe2\x80\x8b"
+         "2",
+         "12"},
+        {"12' is fine; vaskerel-cli: generate: all good",
+         "12\\' is fine; vaskerel-cli: generate: all good"},
+        {"\\u202e", "\xe2\x80\xae"},
+        {"\\x9b", "\x9b"},
+        {"\\302\\233", "\xc2\x9b"},
+        {"\\n", "\n"},
+        {"\\\\", "\\"},
+        {"a\xe2\x80\xa8"
+         "b",
+         "a\nb"},
+    };
+    for (const auto& [one, other] : alike) {
+        SCOPED_TRACE(one);
+        EXPECT_NE(EscapedForTerminal(one), EscapedForTerminal(other));
+        EXPECT_EQ(ReadBack(EscapedForTerminal(one)), one);
+        EXPECT_EQ(ReadBack(EscapedForTerminal(other)), other);
+    }
+
+    const std::vector<std::string> pieces = {"\\",
+                                             "'",
+                                             "x",
+                                             "u",
+                                             "U",
+                                             "0",
+                                             "7",
+                                             "9",
+                                             "a",
+                                             "e",
+                                             "\x1b",
+                                             "\n",
+                                             "\x7f",
+                                             "\xc2",
+                                             "\x9b",
+                                             "\xe2\x80",
+                                             "\xae",
+                                             "\xe2\x80\xae",
+                                             "\xf3\xa0\x81\x81",
+                                             "\xc3\xa4",
+                                             "\xff"};
+    std::mt19937 random(20);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int i = round % 12; i > 0; --i)
+            text += pieces[piece(random)];
+        const std::string line = EscapedForTerminal(text);
+        ASSERT_EQ(ReadBack(line), text) << line;
     }
 }
 

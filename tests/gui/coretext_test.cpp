@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 
+#include "seams/terminaltext.h"
 #include "shell/coretext.h"
 
+#include <QChar>
 #include <QTest>
+#include <cstdio>
 #include <string>
 
 namespace vaskerel {
@@ -92,6 +95,37 @@ private Q_SLOTS:
         const QString other = QStringLiteral("\u00e9") + lone;
         QCOMPARE(cache.ToCore(other), ToCoreText(other));
         QVERIFY(cache.FromCore(ToCoreText(other) + "!") == other + QLatin1Char('!'));
+    }
+
+    // The core's table of format characters, which an error line escapes on
+    // a terminal, is Qt's: across every code point that Unicode 14.0 knew,
+    // format characters and the line and paragraph separators come out as
+    // \u or \U escapes, controls as other escapes, and everything else as
+    // it is, the backslash and the quote apart.
+    void terminalEscapesFollowQtsCategories() {
+        int escaped = 0;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (QChar::isSurrogate(c) || QChar::unicodeVersion(c) > QChar::Unicode_14_0)
+                continue;
+            const QByteArray utf8 = QStringView(QChar::fromUcs4(c)).toUtf8();
+            const std::string text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+            const std::string line = EscapedForTerminal(text);
+            const QChar::Category category = QChar::category(c);
+            char expected[16];
+            std::snprintf(expected, sizeof expected, c <= 0xFFFF ? "\\u%04x" : "\\U%08x",
+                          static_cast<unsigned>(c));
+            if (category == QChar::Other_Format || category == QChar::Separator_Line ||
+                category == QChar::Separator_Paragraph) {
+                QVERIFY2(line == expected, qPrintable(QString::number(c, 16)));
+                ++escaped;
+            } else if (category == QChar::Other_Control || c == u'\\' || c == u'\'') {
+                QVERIFY2(line.size() > 1 && line[0] == '\\' && line[1] != 'u',
+                         qPrintable(QString::number(c, 16)));
+            } else {
+                QVERIFY2(line == text, qPrintable(QString::number(c, 16)));
+            }
+        }
+        QCOMPARE(escaped, 165); // 163 format characters and the two separators
     }
 };
 

@@ -19,6 +19,9 @@ namespace {
 using testing::AllHeapInUse;
 using testing::HeapInUse;
 
+using testing::ResidentKiB;
+using testing::TrimHeap;
+
 // Switches back and forth through the suite, deleting each unloaded window
 // as the event loop would.
 void Switch(Suite& suite, int times) {
@@ -105,6 +108,39 @@ private Q_SLOTS:
         // Some 40 bytes of records a character pasted and deleted, in a
         // buffer up to twice as large as they need.
         QVERIFY2(bytesPerCharacter < 100.0, qPrintable(QString::number(bytesPerCharacter)));
+    }
+
+    // Emptying a long text out of the password box frees its records and
+    // layouts, many MiB that the heap would keep resident for later blocks;
+    // the box has the heap give them back to the system at once. So a trim
+    // of the heap right after finds little more to give back.
+    void emptyingALongPasswordGivesTheHeapBack() {
+#ifdef VASKEREL_ASAN
+        QSKIP("the address sanitizer keeps freed memory aside");
+#endif
+        constexpr int kLength = 300000;
+        Suite suite;
+        suite.Start();
+        suite.SwitchTo(WindowId::Secure);
+        QCoreApplication::processEvents();
+        auto* box = testing::Control<QLineEdit>(suite.CurrentWindow(), "Text1");
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(QString(kLength, QLatin1Char('w')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(box->text().size(), kLength);
+        const long pasted = ResidentKiB();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QVERIFY(box->text().isEmpty());
+        QCoreApplication::processEvents();
+
+        const long emptied = ResidentKiB();
+        TrimHeap();
+        const long trimmed = ResidentKiB();
+        qInfo("resident after the paste %ld KiB, after the Delete %ld KiB, after a trim %ld KiB",
+              pasted, emptied, trimmed);
+        QVERIFY2(emptied - trimmed < 4096, qPrintable(QString::number(emptied - trimmed)));
     }
 };
 

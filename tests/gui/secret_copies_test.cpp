@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -175,6 +176,23 @@ void PasteInto(QLineEdit* box, const MaskedSecret& secret, bool over) {
     QCOMPARE(box->text().size(), secret.Size());
 }
 
+// Has an input method put the secret into the box as one would that
+// corrects a word: it commits a first guess, then replaces the whole of it
+// with the secret, without selecting it.
+void CommitThroughInputMethod(QLineEdit* box, const MaskedSecret& secret) {
+    QInputMethodEvent guess;
+    guess.setCommitString(QString(secret.Size(), QLatin1Char('-')));
+    QApplication::sendEvent(box, &guess);
+    QString plain;
+    for (int i = 0; i < secret.Size(); ++i)
+        plain += QLatin1Char(secret.At(i));
+    QInputMethodEvent correction;
+    correction.setCommitString(plain, -secret.Size(), secret.Size());
+    plain.clear();
+    QApplication::sendEvent(box, &correction);
+    QCOMPARE(box->text().size(), secret.Size());
+}
+
 // Reads every readable part of this process's memory, as an attacker with
 // the right to read it would from outside, and lists the copies of the
 // secret found, with the region they lie in.
@@ -229,7 +247,8 @@ private Q_SLOTS:
                      {"typed and secured, window left", "Secure", "Command3"},
                      {"typed, deleted with the keyboard", "Secure", "keys"},
                      {"pasted, deleted with the keyboard", "Secure", "paste"},
-                     {"pasted over other text, deleted at once", "Secure", "paste over"}};
+                     {"pasted over other text, deleted at once", "Secure", "paste over"},
+                     {"put in by an input method, deleted at once", "Secure", "input method"}};
         // 14 characters fit inside a short string, on the stack; 24 do not.
         for (const auto& c : cases) {
             for (const int length : {14, 24}) {
@@ -284,17 +303,22 @@ private Q_SLOTS:
             password->setFocus();
             if (how.startsWith(QLatin1String("paste"))) {
                 PasteInto(password, secret, how == QLatin1String("paste over"));
+            } else if (how == QLatin1String("input method")) {
+                CommitThroughInputMethod(password, secret);
             } else {
                 for (int i = 0; i < secret.Size(); ++i)
                     QTest::keyClick(password, secret.At(i));
             }
             Settle();
-            if (how == QLatin1String("keys") || how.startsWith(QLatin1String("paste"))) {
+            if (how == QLatin1String("keys") || how.startsWith(QLatin1String("paste")) ||
+                how == QLatin1String("input method")) {
                 // Half of it deleted one character at a time, the rest at
-                // once. A text pasted over another is deleted at once only:
+                // once. A text put in over another is deleted at once only:
                 // the records of each Backspace would hide a miscount of
-                // those that the paste replaced.
-                const int backspaces = how == QLatin1String("paste over") ? 0 : length / 2;
+                // those that the paste or the input method replaced.
+                const bool over =
+                    how == QLatin1String("paste over") || how == QLatin1String("input method");
+                const int backspaces = over ? 0 : length / 2;
                 for (int i = 0; i < backspaces; ++i)
                     QTest::keyClick(password, Qt::Key_Backspace);
                 QTest::keyClick(password, Qt::Key_A, Qt::ControlModifier);

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void rulesFollowTheContents_data();
     void rulesFollowTheContents();
     void typingAndDeletingOneCharacter();
+    void typingAfterEmptyingShows_data();
+    void typingAfterEmptyingShows();
     void reportAloneLeavesClearAllDisabled();
     void secureRunsTheSecuringRunThenTheReport();
     void secureAfterNoStillReports();
@@ -270,6 +272,32 @@ void SecureTest::typingAndDeletingOneCharacter() {
     QCOMPARE(f.State(), QStringLiteral("11010"));
     QTest::keyClick(f.Text1(), Qt::Key_Backspace);
     QCOMPARE(f.State(), kAllDisabled);
+}
+
+// Emptying the password box overwrites its undo records out of sight; the
+// box then shows again what is typed, however it was emptied.
+void SecureTest::typingAfterEmptyingShows_data() {
+    QTest::addColumn<QString>("emptying");
+    QTest::newRow("Backspace") << QStringLiteral("Backspace");
+    QTest::newRow("Ctrl+A, Delete") << QStringLiteral("Ctrl+A, Delete");
+    QTest::newRow("Clear all text") << QStringLiteral("Clear all text");
+}
+
+void SecureTest::typingAfterEmptyingShows() {
+    QFETCH(QString, emptying);
+    Fixture f;
+    QTest::keyClicks(f.Text1(), QStringLiteral("k"));
+    if (emptying == QLatin1String("Backspace")) {
+        QTest::keyClick(f.Text1(), Qt::Key_Backspace);
+    } else if (emptying == QLatin1String("Ctrl+A, Delete")) {
+        QTest::keyClick(f.Text1(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.Text1(), Qt::Key_Delete);
+    } else {
+        QTest::mouseClick(f.Button("CommandClearAll"), Qt::LeftButton);
+    }
+    QVERIFY(f.Text1()->text().isEmpty());
+    QTest::keyClicks(f.Text1(), QStringLiteral("mn"));
+    QCOMPARE(f.Text1()->displayText(), QStringLiteral("mn"));
 }
 
 void SecureTest::reportAloneLeavesClearAllDisabled() {

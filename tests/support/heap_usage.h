@@ -16,4 +16,13 @@ std::size_t HeapInUse();
 // mmap'd blocks; Windows' heaps list theirs among the busy entries already).
 std::size_t AllHeapInUse();
 
+// The memory of this process that is resident in RAM, in KiB: VmRSS on
+// Linux, the working set on Windows.
+long ResidentKiB();
+
+// Has the heap give back to the system whatever free memory it can:
+// malloc_trim on Linux, the C library's and every heap's compaction on
+// Windows.
+void TrimHeap();
+
 } // namespace vaskerel::testing
