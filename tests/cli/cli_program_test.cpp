@@ -39,21 +39,9 @@
 namespace {
 
 // Replaces the calling process (a child the test forked) with vaskerel-cli
-// and `arguments`. In a cross build the target's programs run through the
-// build's emulator, qemu-user, and so does this one.
+// and `arguments`.
 [[noreturn]] void ExecCli(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{
-#ifdef VASKEREL_EMULATOR
-        VASKEREL_EMULATOR,
-#endif
-        VASKEREL_CLI_PATH};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execvp(argv.front(), argv.data());
-    _exit(127);
+    vaskerel::testing::ExecProgram(VASKEREL_CLI_PATH, arguments);
 }
 
 using vaskerel::testing::Finished;
