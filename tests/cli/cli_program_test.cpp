@@ -467,6 +467,9 @@ TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
              Case{"Ctrl+C", password, "\x03", 0, BySignal(SIGINT), "", ""},
              Case{"SIGTERM, half typed", "secret-so-far", "", SIGTERM, BySignal(SIGTERM), "", ""},
              Case{"SIGHUP, half typed", "secret-so-far", "", SIGHUP, BySignal(SIGHUP), "", ""},
+             Case{"SIGUSR1, half typed", "secret-so-far", "", SIGUSR1, BySignal(SIGUSR1), "", ""},
+             Case{"a real-time signal, half typed", "secret-so-far", "", SIGRTMIN + 4,
+                  BySignal(SIGRTMIN + 4), "", ""},
              Case{"the longest line", longest, "\n", 0, "status 0", longest, ""},
              Case{"a line too long", LongPassword(5000), "\n", 0, "status 3", "", kTooLong},
          }) {
