@@ -18,10 +18,12 @@ inline constexpr const char* kPasswordPrompt = "Password: ";
 // The terminal gets its settings back, and loses whatever was typed and not
 // read, however the reading ends: the line read, the end of the input, a
 // failed read, or a signal. A signal that ends the program (Ctrl+C, Ctrl+\,
-// SIGTERM, SIGHUP, ...) ends it once the terminal is restored; one that
-// stops it (Ctrl+Z, SIGTTIN, SIGTTOU) stops it with echo on, and when it
-// continues the prompt comes again and the reading starts over. A signal
-// the program was started ignoring stays ignored.
+// SIGTERM, SIGHUP, SIGUSR1, a real-time one, ...: every one but SIGKILL and
+// the faults such as SIGSEGV) ends it once the terminal is restored; one
+// that stops it (Ctrl+Z, SIGTSTP, SIGTTIN, SIGTTOU, but not SIGSTOP) stops
+// it with echo on, and when it continues the prompt comes again and the
+// reading starts over. A signal the program was started ignoring stays
+// ignored.
 //
 // Returns 0; EMSGSIZE for a line as long as the terminal can hold, which may
 // have lost its end and is refused (a longer password has to come through a

@@ -16,25 +16,49 @@ namespace vaskerel::cli {
 
 namespace {
 
-// The signals the prompt takes over while it asks: those that end the
-// program, then those that stop it.
-constexpr std::array<int, 9> kSignals = {SIGALRM, SIGHUP,  SIGINT,  SIGPIPE, SIGQUIT,
-                                         SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU};
+// Whether the prompt takes `signal` over while it asks: every signal whose
+// default action ends or stops the program, standard and real-time (SIGUSR1,
+// SIGXCPU, SIGRTMIN, ... as much as SIGINT), since any of them would
+// otherwise leave the terminal without echo. Left alone: SIGKILL and
+// SIGSTOP, which no handler can take; the faults that the kernel raises at
+// the instruction that caused them (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGTRAP, SIGSYS), to which a handler that returns would return; and those
+// whose default is to ignore them (SIGCHLD, SIGCONT, SIGURG, SIGWINCH).
+// SIGABRT is taken: sent by another process it is one more signal that ends
+// the program, and abort() ends it all the same, since it puts the default
+// action back when a handler returns.
+bool TakenOver(int signal) {
+    switch (signal) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGTRAP:
+    case SIGSYS:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+        return false;
+    default:
+        return signal >= 1 && signal <= SIGRTMAX;
+    }
+}
 
 bool Stops(int signal) {
     return signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
 }
 
-// One flag for each of kSignals, set when it arrives.
-std::array<volatile std::sig_atomic_t, kSignals.size()> g_received{};
+// One flag for each signal number, set when that signal arrives.
+std::array<volatile std::sig_atomic_t, NSIG> g_received{};
 
 // All a handler does: note the signal. The terminal is restored and the
 // signal acted on in ordinary code, once the reading has been cut short.
 void Record(int signal) {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        if (kSignals[i] == signal)
-            g_received[i] = 1;
-    }
+    if (signal > 0 && signal < NSIG)
+        g_received[static_cast<std::size_t>(signal)] = 1;
 }
 
 bool AnyReceived() {
@@ -46,24 +70,22 @@ bool AnyReceived() {
 }
 
 bool Received(int signal) {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        if (kSignals[i] == signal)
-            return g_received[i] != 0;
-    }
-    return false;
+    return g_received[static_cast<std::size_t>(signal)] != 0;
 }
 
-// Sends each signal that arrived again, now that its own action is back: one
-// that ends the program ends it here. Returns whether one stopped it, which
-// has then been continued.
+// Sends each signal that arrived again, now that its own action is back:
+// those that end the program first, which ends it here, then those that
+// stop it. Returns whether one stopped it, which has then been continued.
 bool SendReceivedAgain() {
     bool stopped = false;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        if (g_received[i] == 0)
-            continue;
-        g_received[i] = 0;
-        raise(kSignals[i]);
-        stopped = stopped || Stops(kSignals[i]);
+    for (const bool stopping : {false, true}) {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (Stops(signal) != stopping || !Received(signal))
+                continue;
+            g_received[static_cast<std::size_t>(signal)] = 0;
+            raise(signal);
+            stopped = stopped || stopping;
+        }
     }
     return stopped;
 }
@@ -99,8 +121,10 @@ int PromptDescriptor(int fd, bool& opened) {
     return STDERR_FILENO;
 }
 
-// The signals of kSignals taken over while it lives, except those that were
-// ignored, which stay so; their own actions back when it goes.
+// The signals that TakenOver() names taken over while it lives, except
+// those that were ignored, which stay so; their own actions back when it
+// goes. The C library keeps a few numbers below SIGRTMIN for itself and
+// refuses them, so they are never taken.
 class TakenSignals final {
 public:
     TakenSignals() {
@@ -108,27 +132,39 @@ public:
         struct sigaction action {};
         action.sa_handler = &Record;
         sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            const auto i = static_cast<std::size_t>(signal);
             g_received[i] = 0;
-            sigaction(kSignals[i], nullptr, &m_previous[i]);
-            m_taken[i] =
-                (m_previous[i].sa_flags & SA_SIGINFO) != 0 || m_previous[i].sa_handler != SIG_IGN;
-            if (m_taken[i])
-                sigaction(kSignals[i], &action, nullptr);
+            m_taken[i] = TakenOver(signal) && sigaction(signal, nullptr, &m_previous[i]) == 0 &&
+                         ((m_previous[i].sa_flags & SA_SIGINFO) != 0 ||
+                          m_previous[i].sa_handler != SIG_IGN) &&
+                         sigaction(signal, &action, nullptr) == 0;
         }
     }
     ~TakenSignals() {
-        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            const auto i = static_cast<std::size_t>(signal);
             if (m_taken[i])
-                sigaction(kSignals[i], &m_previous[i], nullptr);
+                sigaction(signal, &m_previous[i], nullptr);
         }
     }
     TakenSignals(const TakenSignals&) = delete;
     TakenSignals& operator=(const TakenSignals&) = delete;
 
+    // The signals taken over, to be held back outside the wait for input.
+    sigset_t Set() const {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (m_taken[static_cast<std::size_t>(signal)])
+                sigaddset(&set, signal);
+        }
+        return set;
+    }
+
 private:
-    std::array<struct sigaction, kSignals.size()> m_previous{};
-    std::array<bool, kSignals.size()> m_taken{};
+    std::array<struct sigaction, NSIG> m_previous{};
+    std::array<bool, NSIG> m_taken{};
 };
 
 // One asking, while it lives: the signals taken over, echo off and the
@@ -175,6 +211,7 @@ public:
 
     // 0 once echo is off, else why it could not be turned off.
     int Error() const { return m_error; }
+    sigset_t Signals() const { return m_signals.Set(); }
 
 private:
     TakenSignals m_signals; // the first to come, the last to go
@@ -186,16 +223,12 @@ private:
     int m_error = 0;
 };
 
-// Waits until `fd` has something to read or a signal of kSignals arrives.
-// They are held back outside the wait, so one that comes just before it
-// ends it at once instead of being noticed only once a line is typed.
-// Returns 0 when there is something to read, EINTR when a signal came, or
-// the errno value of a failed wait.
-int WaitForInput(int fd) {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : kSignals)
-        sigaddset(&held, signal);
+// Waits until `fd` has something to read or one of the signals `held`, those
+// taken over, arrives. They are held back outside the wait, so one that
+// comes just before it ends it at once instead of being noticed only once a
+// line is typed. Returns 0 when there is something to read, EINTR when a
+// signal came, or the errno value of a failed wait.
+int WaitForInput(int fd, const sigset_t& held) {
     sigset_t before;
     sigprocmask(SIG_BLOCK, &held, &before);
     int result = EINTR;
@@ -220,14 +253,15 @@ int WaitForInput(int fd) {
 // may have lost characters, and is refused rather than taken cut.
 constexpr std::size_t kLineLimit = 4095;
 
-// Reads one line, and whatever came before it ended by Ctrl+D, into `text`.
-// Returns 0, EMSGSIZE for a line at the limit, EINTR when a signal cut it
-// short, or the errno value of a failed read.
-int ReadLine(int fd, std::string& text) {
+// Reads one line, and whatever came before it ended by Ctrl+D, into `text`;
+// the signals `held` cut it short. Returns 0, EMSGSIZE for a line at the
+// limit, EINTR when a signal cut it short, or the errno value of a failed
+// read.
+int ReadLine(int fd, const sigset_t& held, std::string& text) {
     std::array<char, kLineLimit + 1> buffer; // a line and its line feed
     int result = 0;
     for (;;) {
-        result = WaitForInput(fd);
+        result = WaitForInput(fd, held);
         if (result != 0)
             break;
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
@@ -267,7 +301,7 @@ int ReadPasswordFromTerminal(int fd, std::string& text) {
     for (;;) {
         {
             Asking asking(fd, prompt);
-            error = asking.Error() != 0 ? asking.Error() : ReadLine(fd, text);
+            error = asking.Error() != 0 ? asking.Error() : ReadLine(fd, asking.Signals(), text);
         }
         if (!SendReceivedAgain())
             break;

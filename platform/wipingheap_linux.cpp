@@ -95,6 +95,17 @@ void WipeBlock(void* block) {
 // Where a block's bytes wait while glibc grows the block (see realloc
 // below), with the lock that lets one thread at a time use it. A fixed
 // array outside the heap, wiped after each use.
+//
+// No thread ever waits for the lock: one that finds it taken moves its block
+// by hand instead. A child that fork() makes while another thread holds it
+// keeps it held for good, with no thread left to let it go, and goes on the
+// same way: a fork at any moment, from any thread, leaves the child a heap
+// that works. Fork handlers (pthread_atfork) that took the lock around
+// fork() would do as much only once registered, which a heap cannot be sure
+// of before the first fork, and only for fork() itself (_Fork() runs
+// none); this needs none. The child's copy of the array may keep the bytes
+// of a block that was being grown, as its copy of that thread's stack keeps
+// whatever lay there: a child starts with a copy of its parent's memory.
 constexpr std::size_t kGrownAsideFrom = 4096;
 unsigned char g_aside[1 << 20];
 std::mutex g_asideLock;
@@ -107,8 +118,10 @@ std::mutex g_asideLock;
 // top grows past what glibc keeps, goes back to the system when the window
 // that used it is freed, and the next window faults it in again (about 160
 // page faults in every 9999-character generation run, twice its time).
+//
+// Called with g_asideLock taken, which it lets go.
 void* GrowWithBytesAside(void* block, std::size_t usable, std::size_t size) {
-    const std::lock_guard<std::mutex> lock(g_asideLock);
+    const std::lock_guard<std::mutex> lock(g_asideLock, std::adopt_lock);
     std::memcpy(g_aside, block, usable);
     explicit_bzero(block, usable);
     void* grown = __libc_realloc(block, size);
@@ -140,10 +153,10 @@ void free(void* block) {
 
 // glibc's realloc may move a block of the heap and leave the old one
 // unwiped. Here a block that has to grow is wiped before glibc grows it,
-// its bytes kept aside, or, when it is small or larger than the room aside,
-// moved by hand; one that shrinks has its cut-off end wiped before glibc
-// splits it off. A block mapped on its own is left to glibc, which remaps
-// it.
+// its bytes kept aside, or, when it is small, larger than the room aside or
+// the room is in use, moved by hand; one that shrinks has its cut-off end
+// wiped before glibc splits it off. A block mapped on its own is left to
+// glibc, which remaps it.
 void* realloc(void* block, std::size_t size) {
     if (block == nullptr)
         return __libc_malloc(size);
@@ -158,7 +171,7 @@ void* realloc(void* block, std::size_t size) {
         explicit_bzero(static_cast<char*>(block) + size, usable - size);
         return __libc_realloc(block, size);
     }
-    if (usable >= kGrownAsideFrom && usable <= sizeof g_aside)
+    if (usable >= kGrownAsideFrom && usable <= sizeof g_aside && g_asideLock.try_lock())
         return GrowWithBytesAside(block, usable, size);
     void* moved = __libc_malloc(size);
     if (moved == nullptr)

@@ -39,21 +39,9 @@
 namespace {
 
 // Replaces the calling process (a child the test forked) with vaskerel-cli
-// and `arguments`. In a cross build the target's programs run through the
-// build's emulator, qemu-user, and so does this one.
+// and `arguments`.
 [[noreturn]] void ExecCli(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{
-#ifdef VASKEREL_EMULATOR
-        VASKEREL_EMULATOR,
-#endif
-        VASKEREL_CLI_PATH};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execvp(argv.front(), argv.data());
-    _exit(127);
+    vaskerel::testing::ExecProgram(VASKEREL_CLI_PATH, arguments);
 }
 
 using vaskerel::testing::Finished;
@@ -210,6 +198,17 @@ char StateOf(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
+// The terminal that the stand-in shell below leads, for its handler of
+// SIGUSR1.
+int g_shellTerminal = -1;
+
+// What the stand-in shell does before it starts the program.
+enum class Setup {
+    Plain,
+    HangUpIgnored, // starts it with SIGHUP ignored, as nohup does
+    NonCanonical   // leaves the terminal out of canonical mode, as `stty -icanon` does
+};
+
 // `vaskerel-cli secure` run as an interactive shell runs a job: a stand-in
 // shell leads a session on a pseudo-terminal and starts the program in a
 // process group of its own, in the foreground, with standard input and
@@ -219,15 +218,19 @@ char StateOf(pid_t pid) {
 // program leaves on the terminal's input can be read once it has gone.
 class TerminalJob {
 public:
-    // With `hangUpIgnored` the shell starts the program with SIGHUP ignored,
-    // as nohup does.
-    explicit TerminalJob(bool hangUpIgnored = false) {
+    explicit TerminalJob(Setup setup = Setup::Plain) {
         if (openpty(&m_terminal, &m_device, nullptr, nullptr, nullptr) != 0 || pipe(m_out) != 0 ||
             pipe(m_status) != 0)
             throw std::runtime_error("openpty");
+        if (setup == Setup::NonCanonical) {
+            termios settings{};
+            tcgetattr(m_device, &settings);
+            settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+            tcsetattr(m_device, TCSANOW, &settings);
+        }
         m_shell = fork();
         if (m_shell == 0)
-            RunShell(hangUpIgnored);
+            RunShell(setup == Setup::HangUpIgnored);
         close(m_out[1]);
         close(m_status[1]);
     }
@@ -269,6 +272,31 @@ public:
     }
 
     void Signal(int signal) const { kill(m_job, signal); }
+
+    // Waits until the program has read all that was typed and handed over
+    // (a line, or what Ctrl+D ended); false if it has not within ten seconds.
+    bool HasRead() const {
+        for (int i = 0; i < 1000; ++i) {
+            int waiting = -1;
+            if (ioctl(m_device, FIONREAD, &waiting) == 0 && waiting == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // The shell takes the terminal's foreground from the program, which goes
+    // on running in the background; false if that has not happened within
+    // ten seconds.
+    bool MoveToBackground() const {
+        kill(m_shell, SIGUSR1);
+        for (int i = 0; i < 1000; ++i) {
+            if (tcgetpgrp(m_terminal) != m_job)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 
     // Waits until the program has stopped; false if it does not within ten
     // seconds.
@@ -320,6 +348,10 @@ public:
     }
 
     bool Echoes() const { return ::Echoes(m_terminal); }
+    bool Canonical() const {
+        termios settings{};
+        return tcgetattr(m_terminal, &settings) == 0 && (settings.c_lflag & ICANON) != 0;
+    }
     const std::string& Screen() const { return m_screen; }
     const std::string& Secured() const { return m_secured; }
 
@@ -329,11 +361,18 @@ private:
         ioctl(m_device, TIOCSCTTY, 0);
         if (hangUpIgnored)
             std::signal(SIGHUP, SIG_IGN);
+        // SIGUSR1 asks the shell to take the foreground, which it may do
+        // from the background with SIGTTOU ignored. The job puts both back
+        // as they were: it sets SIGTTOU itself, and exec leaves no handler.
+        g_shellTerminal = m_device;
+        std::signal(SIGTTOU, SIG_IGN);
+        struct sigaction takeForeground {};
+        takeForeground.sa_handler = [](int) { tcsetpgrp(g_shellTerminal, getpgrp()); };
+        sigaction(SIGUSR1, &takeForeground, nullptr);
         const pid_t job = fork();
         if (job == 0) {
             alarm(60); // a program that hangs ends by SIGALRM and fails its test
             setpgid(0, 0);
-            std::signal(SIGTTOU, SIG_IGN);
             tcsetpgrp(m_device, getpid());
             std::signal(SIGTTOU, SIG_DFL);
             dup2(m_device, STDIN_FILENO);
@@ -428,6 +467,9 @@ TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
              Case{"Ctrl+C", password, "\x03", 0, BySignal(SIGINT), "", ""},
              Case{"SIGTERM, half typed", "secret-so-far", "", SIGTERM, BySignal(SIGTERM), "", ""},
              Case{"SIGHUP, half typed", "secret-so-far", "", SIGHUP, BySignal(SIGHUP), "", ""},
+             Case{"SIGUSR1, half typed", "secret-so-far", "", SIGUSR1, BySignal(SIGUSR1), "", ""},
+             Case{"a real-time signal, half typed", "secret-so-far", "", SIGRTMIN + 4,
+                  BySignal(SIGRTMIN + 4), "", ""},
              Case{"the longest line", longest, "\n", 0, "status 0", longest, ""},
              Case{"a line too long", LongPassword(5000), "\n", 0, "status 3", "", kTooLong},
          }) {
@@ -457,20 +499,27 @@ TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
 
 // Stopped while the password is typed, the program gives the terminal back
 // with echo on and nothing typed on its input; continued, it asks again and
-// reads with echo off.
+// reads with echo off, the password from its start: what it had read before
+// the stop is gone too.
 TEST(CliProgram, SecureAtATerminalAsksAgainAfterAStop) {
     const std::string password = "hunterTwoXyz";
     struct Case {
         const char* way;
+        bool handedOver;  // Ctrl+D hands what was typed to the program before the stop
         std::string keys; // that stop it
         int signal;       // that stops it instead
     };
     for (const Case& c :
-         {Case{"Ctrl+Z", "\x1a", 0}, Case{"SIGTSTP", "", SIGTSTP}, Case{"SIGTTIN", "", SIGTTIN}}) {
+         {Case{"Ctrl+Z", false, "\x1a", 0}, Case{"Ctrl+D, then Ctrl+Z", true, "\x1a", 0},
+          Case{"SIGTSTP", false, "", SIGTSTP}, Case{"SIGTTIN", false, "", SIGTTIN}}) {
         SCOPED_TRACE(c.way);
         TerminalJob job;
         ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
         job.Type("secret-so-far");
+        if (c.handedOver) {
+            job.Type("\x04");
+            ASSERT_TRUE(job.HasRead());
+        }
         if (c.signal != 0)
             job.Signal(c.signal);
         else
@@ -494,7 +543,7 @@ TEST(CliProgram, SecureAtATerminalAsksAgainAfterAStop) {
 // while it asks.
 TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
     const std::string password = "hunterTwoXyz";
-    TerminalJob job(true);
+    TerminalJob job(Setup::HangUpIgnored);
     ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
     job.Type("hunter");
     job.Signal(SIGHUP);
@@ -502,6 +551,33 @@ TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
     EXPECT_EQ(Ending(job.Finish()), "status 0");
     ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1);
     EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// A terminal that the caller left out of canonical mode (`stty -icanon`)
+// still hands over the line as the terminal edits it, and is left that way
+// again.
+TEST(CliProgram, SecureAtANonCanonicalTerminalReadsAnEditedLine) {
+    const std::string password = "hunterTwoXyz";
+    TerminalJob job(Setup::NonCanonical);
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    job.Type("hunterTwoXyq\x7f" // a mistake, erased
+             "z\n");
+    EXPECT_EQ(Ending(job.Finish()), "status 0");
+    EXPECT_FALSE(job.Canonical());
+    ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1) << job.Secured();
+    EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// Moved to the background while it asks, the program cannot have the
+// terminal's settings back (the foreground's owner sees to them then), and
+// a signal that ends it still does.
+TEST(CliProgram, SecureAtATerminalMovedToTheBackgroundStillEnds) {
+    TerminalJob job;
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    job.Type("secret-so-far");
+    ASSERT_TRUE(job.MoveToBackground());
+    job.Signal(SIGTERM);
+    EXPECT_EQ(Ending(job.Finish()), BySignal(SIGTERM));
 }
 
 // One field of /proc/PID/limits, e.g. "Max core file size": its soft and

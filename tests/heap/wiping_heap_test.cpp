@@ -6,12 +6,16 @@
 
 #include "support/sanitizers.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +104,57 @@ TEST_P(Growing, LeavesNoCopyBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Growing, testing::Values(64, 8192, 100000));
+
+// A fork at any moment leaves the child a heap that works: here while
+// another thread grows blocks as fast as it can by way of the room aside
+// (blocks of 4 KiB to 1 MiB), and the child grows one such block itself,
+// its bytes kept.
+TEST(WipingHeap, AChildForkedWhileAnotherThreadGrowsBlocksGrowsOneToo) {
+#ifdef VASKEREL_ASAN
+    GTEST_SKIP() << "the address sanitizer's heap stands in for the one tested here";
+#endif
+#ifdef VASKEREL_EMULATOR
+    constexpr int kForks = 100; // each fork copies the emulator's large process
+#else
+    constexpr int kForks = 1000;
+#endif
+    std::atomic<bool> stop{false};
+    std::thread grower([&stop] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            void* block = std::malloc(8192);
+            if (block == nullptr)
+                continue;
+            std::memset(block, 'g', 8192);
+            void* grown = g_realloc(block, 300000);
+            std::free(grown != nullptr ? grown : block);
+        }
+    });
+    int finished = 0;
+    int status = 0;
+    for (; finished < kForks; ++finished) {
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(10); // a child whose heap hangs ends by SIGALRM
+            void* block = std::malloc(8192);
+            if (block == nullptr)
+                _exit(1);
+            std::memset(block, 'c', 8192);
+            auto* grown = static_cast<unsigned char*>(g_realloc(block, 20000));
+            const bool kept =
+                grown != nullptr && grown[0] == 'c' && std::memcmp(grown, grown + 1, 8191) == 0;
+            std::free(grown);
+            _exit(kept ? 0 : 1);
+        }
+        if (child < 0 || waitpid(child, &status, 0) != child ||
+            !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            break;
+    }
+    stop = true;
+    grower.join();
+    EXPECT_EQ(finished, kForks) << "the child after " << finished << " forks ended "
+                                << (WIFSIGNALED(status) ? "by signal " : "with wait status ")
+                                << (WIFSIGNALED(status) ? WTERMSIG(status) : status);
+}
 
 // A text that grows a piece at a time to 20 MiB, as a pasted or generated
 // text grows in a box, and is then freed: its memory goes back to the

@@ -46,6 +46,21 @@ private:
 
 } // namespace
 
+void ExecProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{
+#ifdef VASKEREL_EMULATOR
+        VASKEREL_EMULATOR,
+#endif
+        program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv.front(), argv.data());
+    _exit(127);
+}
+
 Finished RunProgram(const std::string& program, const Launch& launch) {
     const TemporaryFile file(launch.from == InputFrom::File ? launch.input : "");
     int in[2], out[2], err[2];
@@ -68,20 +83,7 @@ Finished RunProgram(const std::string& program, const Launch& launch) {
         std::signal(SIGPIPE,
                     launch.leaveAfterFirstLine && !launch.sigpipeDefault ? SIG_IGN : SIG_DFL);
         alarm(60); // a program that hangs ends by SIGALRM and fails its test
-        // In a cross build the target's programs run through the build's
-        // emulator, qemu-user, and so does this one.
-        std::vector<std::string> command{
-#ifdef VASKEREL_EMULATOR
-            VASKEREL_EMULATOR,
-#endif
-            program};
-        command.insert(command.end(), launch.arguments.begin(), launch.arguments.end());
-        std::vector<char*> argv;
-        for (auto& word : command)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp(argv.front(), argv.data());
-        _exit(127);
+        ExecProgram(program, launch.arguments);
     }
     close(in[0]);
     close(out[1]);

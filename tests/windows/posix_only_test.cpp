@@ -43,6 +43,11 @@ VASKEREL_POSIX_ONLY(CliProgram, AReaderThatLeavesEndsTheRunQuietly,
 VASKEREL_POSIX_ONLY(CliProgram, SecureAtATerminalPromptsWithoutEcho,
                     "a pseudo-terminal (openpty(3)) and POSIX signals; cli_console_prompt "
                     "drives the Windows console prompt under Wine")
+VASKEREL_POSIX_ONLY(CliProgram, SecureAtANonCanonicalTerminalReadsAnEditedLine,
+                    "a pseudo-terminal (openpty(3)) left out of canonical mode (termios(3))")
+VASKEREL_POSIX_ONLY(CliProgram, SecureAtATerminalMovedToTheBackgroundStillEnds,
+                    "a pseudo-terminal (openpty(3)), its foreground process group and POSIX "
+                    "signals")
 VASKEREL_POSIX_ONLY(CliProgram, WaitingForThePasswordItCannotDumpCore,
                     "RLIMIT_CORE and /proc/PID/limits; Windows writes no core file, and "
                     "ProcessHardening.NoDumpAndNoReadingFromOutside checks its hardening")
