@@ -29,8 +29,9 @@ version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
 host_prefix=/usr
 host_cmake_dir="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
 
-# The configure line, one argument a line, with @PREFIX@, @HOST_QT_PREFIX@,
-# @TOOLCHAIN@ and @HOST_CMAKE_DIR@ filled in below.
+# The configure line, one argument a line, with @QT_VERSION@, @WORK@ (the
+# folder of the source and the build), @HOST_QT_PREFIX@, @TOOLCHAIN@ and
+# @HOST_CMAKE_DIR@ filled in below.
 mapfile -t configure_line < <(grep -v '^\s*\(#\|$\)' "$here/configure-options")
 compiler="$(x86_64-w64-mingw32-g++-posix --version | head -1)"
 key="$( {
@@ -43,6 +44,14 @@ key="$( {
 upstream="${version%%+*}"
 cache="${VASKEREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaskerel}/qt-windows"
 prefix="$cache/qt-$upstream-$key"
+# One build at a time: a second run waits for the first and then reuses
+# what it built, rather than building into the same folder.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+    say "waiting for another build of Qt for Windows to end"
+    flock 9
+fi
 if [ -f "$prefix/.complete" ]; then
     say "reusing Qt $version for Windows in $prefix"
     echo "$prefix"
@@ -88,7 +97,8 @@ done
 
 args=()
 for word in "${configure_line[@]}"; do
-    word="${word//@PREFIX@/$prefix}"
+    word="${word//@QT_VERSION@/$upstream}"
+    word="${word//@WORK@/$work}"
     word="${word//@HOST_QT_PREFIX@/$host_prefix}"
     word="${word//@HOST_CMAKE_DIR@/$host_cmake_dir}"
     word="${word//@TOOLCHAIN@/$cache/toolchain-$key.cmake}"
@@ -109,13 +119,11 @@ cmake --build "$work/build" --parallel "$(nproc)" >>"$log" 2>&1 || {
     exit 1
 }
 rm -rf "$prefix"
-cmake --install "$work/build" >>"$log" 2>&1
-# The licences of what went into the static libraries, for the download.
-mkdir -p "$prefix/licenses"
-cp "$work/src/LICENSES/LGPL-3.0-only.txt" "$work/src/LICENSES/GPL-3.0-only.txt" "$prefix/licenses/"
-cp "$work/src/debian/copyright" "$prefix/licenses/debian-copyright"
+cmake --install "$work/build" --prefix "$prefix" >>"$log" 2>&1
+# The source's version and Debian's description of it (with its files'
+# hashes), for the download's notices.
 echo "$version" >"$prefix/.source-version"
-cp "$work/download"/qt6-base_*.dsc "$prefix/licenses/"
+cp "$work/download"/qt6-base_*.dsc "$prefix/"
 touch "$prefix/.complete"
 rm -rf "$work"
 say "Qt $version for Windows built in $((SECONDS - started)) s: $prefix"

@@ -36,6 +36,15 @@ for _ in $(seq 100); do
 done
 [ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start"
 
+# Wine's desktop process keeps the display it was started on for as long as
+# it lives, a second or two after its last program has ended: one started
+# for a program run without a display (vaskerel.exe --version, say) would
+# take the windows of the next program nowhere. So that one is let end.
+for _ in $(seq 300); do
+    ps -eo stat=,args= | grep -v '^Z' | grep -q 'explorer\.exe /desktop' || break
+    sleep 0.1
+done
+
 # Wine hands no QT_ variable on; the program runs on Qt's windows platform.
 "$wine" "$program" >/dev/null 2>&1 &
 app=$!
