@@ -1,28 +1,85 @@
 // SPDX-License-Identifier: MIT
 
-// The C++ heap of vaskerel-cli on Windows wipes what it gives back. The C
-// library there (msvcrt) cannot be replaced block by block as glibc's can,
-// but every buffer a password passes through in this program is the
-// standard library's (strings, vectors, the blocks of standard input), and
-// each of those comes from operator new and goes back through operator
-// delete. These replace the ordinary forms; they allocate with malloc and,
-// before freeing, overwrite the whole block (its slack included, as
-// _msize tells) with SecureZeroMemory, which the compiler may not drop.
+// The heap of the programs on Windows wipes what it gives back. The C
+// library there (msvcrt) is a DLL whose malloc cannot be replaced as glibc's
+// can, but the programs are linked statically, Qt included, so the linker
+// routes every call that their objects make to malloc, calloc, realloc and
+// free to the __wrap_ functions below (-Wl,--wrap=malloc and so on; see
+// platform/CMakeLists.txt), which reach the C library's own as __real_.
+// Before a block goes back, the whole of it, its slack included (as _msize
+// tells), is overwritten with SecureZeroMemory, which the compiler may not
+// drop. realloc grows or shrinks a block in place where the C library can
+// (_expand, the end cut off wiped first) and otherwise moves it by hand,
+// wiping the old block, so that no copy of its bytes stays behind.
 //
-// The over-aligned forms stay the library's: nothing here asks for them.
-// Blocks the C runtime takes for itself (stdio's buffers) are not wiped; no
-// password passes through them.
+// operator new and delete allocate with malloc and free through the same
+// wiping. The over-aligned forms stay the library's: nothing here asks for
+// them. Blocks that the C library takes and frees inside itself (stdio's
+// buffers) do not pass here and are not wiped; no password passes through
+// them.
 
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <new>
 #include <windows.h>
+
+extern "C" {
+
+void* __real_malloc(std::size_t size);
+void* __real_calloc(std::size_t count, std::size_t size);
+void* __real_realloc(void* block, std::size_t size);
+void __real_free(void* block);
+
+void* __wrap_malloc(std::size_t size);
+void* __wrap_calloc(std::size_t count, std::size_t size);
+void* __wrap_realloc(void* block, std::size_t size);
+void __wrap_free(void* block);
+
+void* __wrap_malloc(std::size_t size) {
+    return __real_malloc(size);
+}
+
+void* __wrap_calloc(std::size_t count, std::size_t size) {
+    return __real_calloc(count, size);
+}
+
+void __wrap_free(void* block) {
+    if (block == nullptr)
+        return;
+    SecureZeroMemory(block, _msize(block));
+    __real_free(block);
+}
+
+void* __wrap_realloc(void* block, std::size_t size) {
+    if (block == nullptr)
+        return __real_malloc(size);
+    if (size == 0) { // msvcrt's realloc frees the block then
+        __wrap_free(block);
+        return nullptr;
+    }
+    const std::size_t usable = _msize(block);
+    if (size < usable)
+        SecureZeroMemory(static_cast<char*>(block) + size, usable - size);
+    if (_expand(block, size) != nullptr)
+        return block;
+    if (size <= usable)
+        return block; // a block too short to split stays whole
+    void* moved = __real_malloc(size);
+    if (moved == nullptr)
+        return nullptr; // the block stays as it was, as realloc leaves it
+    std::memcpy(moved, block, usable);
+    __wrap_free(block);
+    return moved;
+}
+
+} // extern "C"
 
 namespace {
 
 void* Allocate(std::size_t size) {
     for (;;) {
-        if (void* block = std::malloc(size != 0 ? size : 1))
+        if (void* block = __real_malloc(size != 0 ? size : 1))
             return block;
         const std::new_handler handler = std::get_new_handler();
         if (handler == nullptr)
@@ -40,10 +97,7 @@ void* AllocateOrNull(std::size_t size) noexcept {
 }
 
 void WipeAndFree(void* block) noexcept {
-    if (block == nullptr)
-        return;
-    SecureZeroMemory(block, _msize(block));
-    std::free(block);
+    __wrap_free(block);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ jobs="$(nproc)"
 # inherit the standard error of the program that starts them: left to the
 # first test, they hold ctest's pipe open for as long as the server lives,
 # and that test hangs after it has passed.
-"$WINESERVER" -p </dev/null >/dev/null 2>&1
+"$WINESERVER" -p </dev/null >/dev/null 2>&1 || true # one may run already
 cleanup() { "$WINESERVER" -k 2>/dev/null || true; }
 trap cleanup EXIT
 "$WINE" wineboot </dev/null >/dev/null 2>&1

@@ -340,11 +340,6 @@ private Q_SLOTS:
         std::string list;
         for (const std::string& copy : copies)
             list += "\n  " + copy;
-        // The reading itself is checked above, with the secret in its boxes.
-        if (!testing::kMallocBlocksWiped)
-            QSKIP(qPrintable(QStringLiteral("malloc's freed blocks, Qt's text storage among them, "
-                                            "are not wiped in this build (%1 copies found)")
-                                 .arg(copies.size())));
         QVERIFY2(copies.empty(), (std::to_string(copies.size()) + " copies:" + list).c_str());
     }
 

@@ -19,9 +19,4 @@ using MemoryVisitor =
     std::function<void(const unsigned char* bytes, std::size_t size, const std::string& where)>;
 void ReadOwnMemory(std::size_t overlap, const MemoryVisitor& visit);
 
-// Whether every block that the C library's malloc frees is wiped in this
-// build, as the blocks of the C++ operators are: what Qt's text storage
-// leaves behind depends on it.
-extern const bool kMallocBlocksWiped;
-
 } // namespace vaskerel::testing

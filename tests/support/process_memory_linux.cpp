@@ -14,9 +14,6 @@
 
 namespace vaskerel::testing {
 
-// The wiping heap replaces malloc itself.
-const bool kMallocBlocksWiped = true;
-
 // Through /proc/self/mem, as a process with the machine's root rights would
 // read it, every mapping that /proc/self/maps lists as readable.
 void ReadOwnMemory(std::size_t overlap, const MemoryVisitor& visit) {

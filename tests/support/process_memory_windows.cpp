@@ -10,10 +10,6 @@
 
 namespace vaskerel::testing {
 
-// Only the C++ operators' blocks are wiped on Windows; malloc is the C
-// library's own.
-const bool kMallocBlocksWiped = false;
-
 namespace {
 
 bool Readable(const MEMORY_BASIC_INFORMATION& region) {
