@@ -22,6 +22,24 @@ using testing::HeapInUse;
 using testing::ResidentKiB;
 using testing::TrimHeap;
 
+// Starts the suite, opens the securer and puts the focus in its password box.
+QLineEdit* OpenPasswordBox(Suite& suite) {
+    suite.Start();
+    suite.SwitchTo(WindowId::Secure);
+    QCoreApplication::processEvents();
+    auto* box = testing::Control<QLineEdit>(suite.CurrentWindow(), "Text1");
+    box->setFocus();
+    return box;
+}
+
+// Pastes `length` letters into the box with Ctrl+V and empties the clipboard
+// again.
+void PasteLetters(QLineEdit* box, int length) {
+    QGuiApplication::clipboard()->setText(QString(length, QLatin1Char('w')));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+}
+
 // Switches back and forth through the suite, deleting each unloaded window
 // as the event loop would.
 void Switch(Suite& suite, int times) {
@@ -82,16 +100,10 @@ private Q_SLOTS:
         QFETCH(int, backspaces);
         constexpr int kLength = 100000;
         Suite suite;
-        suite.Start();
-        suite.SwitchTo(WindowId::Secure);
-        QCoreApplication::processEvents();
-        auto* box = testing::Control<QLineEdit>(suite.CurrentWindow(), "Text1");
-        box->setFocus();
+        QLineEdit* box = OpenPasswordBox(suite);
 
         const std::size_t before = AllHeapInUse();
-        QGuiApplication::clipboard()->setText(QString(kLength, QLatin1Char('w')));
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QGuiApplication::clipboard()->clear();
+        PasteLetters(box, kLength);
         QCOMPARE(box->text().size(), kLength);
         for (int i = 0; i < backspaces; ++i)
             QTest::keyClick(box, Qt::Key_Backspace);
@@ -120,14 +132,8 @@ private Q_SLOTS:
 #endif
         constexpr int kLength = 300000;
         Suite suite;
-        suite.Start();
-        suite.SwitchTo(WindowId::Secure);
-        QCoreApplication::processEvents();
-        auto* box = testing::Control<QLineEdit>(suite.CurrentWindow(), "Text1");
-        box->setFocus();
-        QGuiApplication::clipboard()->setText(QString(kLength, QLatin1Char('w')));
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QGuiApplication::clipboard()->clear();
+        QLineEdit* box = OpenPasswordBox(suite);
+        PasteLetters(box, kLength);
         QCOMPARE(box->text().size(), kLength);
         const long pasted = ResidentKiB();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
