@@ -6,7 +6,7 @@
 # host's Qt tools, against which it builds.
 #
 # The result is kept outside the clone, in
-#   ${VASKEREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaskerel}/qt-windows/KEY
+#   ${VASKEREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaskerel}/qt-windows/qt-VERSION-KEY
 # where KEY is made of the source version, the configure line, the patches,
 # the toolchain file and the compiler's version: a second run with the same
 # inputs reuses it. The last line on standard output is the Qt prefix; the

@@ -33,13 +33,13 @@ cmake --build "$out/build" --target vaskerel vaskerel-cli --parallel "$(nproc)" 
 stage="$out/stage"
 rm -rf "$stage" "$out/$suite.zip" "$out/$cli.zip"
 mkdir -p "$stage/$suite/licenses" "$stage/$suite/qt" "$stage/$cli"
-for program in vaskerel vaskerel-cli; do
-    x86_64-w64-mingw32-strip -o "$stage/$suite/$program.exe" "$out/build/$(
-        [ "$program" = vaskerel ] && echo "$program.exe" || echo "cli/$program.exe")"
+for built in vaskerel.exe cli/vaskerel-cli.exe; do
+    program="$(basename "$built")"
+    x86_64-w64-mingw32-strip -o "$stage/$suite/$program" "$out/build/$built"
     # MinGW's runtime DLLs and Qt's must not be needed: the system's alone.
-    imports="$(x86_64-w64-mingw32-objdump -p "$stage/$suite/$program.exe" | sed -n 's/^\s*DLL Name: //p')"
+    imports="$(x86_64-w64-mingw32-objdump -p "$stage/$suite/$program" | sed -n 's/^\s*DLL Name: //p')"
     if grep -qiE 'libstdc|libgcc|libwinpthread|libssp|qt6|zlib|png|pcre|harfbuzz|freetype' <<<"$imports"; then
-        echo "$program.exe needs DLLs that Windows does not have: $imports" >&2
+        echo "$program needs DLLs that Windows does not have: $imports" >&2
         exit 1
     fi
 done
