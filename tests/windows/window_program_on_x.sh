@@ -12,6 +12,12 @@ wine="$1"
 program="$2"
 fail() {
     echo "window_program_on_x: $*" >&2
+    if [ -s "${log:-}" ]; then
+        echo "window_program_on_x: what the suite and Wine wrote:" >&2
+        tail -n 40 "$log" >&2
+    fi
+    echo "window_program_on_x: Wine's processes:" >&2
+    ps -eo pid=,stat=,etime=,args= | grep -iE 'wine|\.exe' | grep -v grep >&2 || true
     exit 1
 }
 
@@ -23,10 +29,12 @@ done
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=""
+log="$(mktemp)"
 cleanup() {
     if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
     kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
+    rm -f "$log"
 }
 trap cleanup EXIT
 export DISPLAY=":$display"
@@ -40,22 +48,34 @@ done
 # it lives, a second or two after its last program has ended: one started
 # for a program run without a display (vaskerel.exe --version, say) would
 # take the windows of the next program nowhere. So that one is let end.
+desktop_lives() { ps -eo stat=,args= | grep -v '^Z' | grep -q 'explorer\.exe /desktop'; }
 for _ in $(seq 300); do
-    ps -eo stat=,args= | grep -v '^Z' | grep -q 'explorer\.exe /desktop' || break
+    desktop_lives || break
     sleep 0.1
 done
+desktop_lives && fail "Wine's desktop of an earlier program still runs after 30 seconds"
 
 # Wine hands no QT_ variable on; the program runs on Qt's windows platform.
-"$wine" "$program" >/dev/null 2>&1 &
+"$wine" "$program" >"$log" 2>&1 &
 app=$!
 
-# The window whose title is exactly `title`, once it is shown.
+# `found` becomes the window whose title is exactly the argument, once it is
+# shown; should the suite end first, its status is the message.
+found=""
 window() {
-    local found
-    found="$(timeout 90 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" ||
-        true
-    [ -n "$found" ] || fail "no window \"$1\" appeared"
-    echo "$found"
+    local status=0 end=$((SECONDS + 90))
+    found=""
+    while [ "$SECONDS" -lt "$end" ]; do
+        found="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" || true
+        [ -n "$found" ] && break
+        if ! kill -0 "$app" 2>/dev/null; then
+            wait "$app" || status=$?
+            app=""
+            fail "the suite ended with status $status before the window \"$1\" appeared"
+        fi
+        sleep 0.1
+    done
+    [ -n "$found" ] || fail "no window \"$1\" appeared in 90 seconds"
 }
 keys() {
     xdotool windowfocus --sync "$1"
@@ -64,10 +84,12 @@ keys() {
     sleep 0.5
 }
 
-menu="$(window 'Vaskerel 1.0')"
+window 'Vaskerel 1.0'
+menu="$found"
 # The focus starts on "Ostrevan 2.0".
 keys "$menu" space
-generate="$(window 'Ostrevan 2.0')"
+window 'Ostrevan 2.0'
+generate="$found"
 # From "Generate Password", where the focus starts, six steps reach the count
 # box: the output box, "Copy" of the count, "Exit", "About", "Tresmolin 2.0"
 # (the output's "Clear Text" and "Copy" are disabled while it is empty).
