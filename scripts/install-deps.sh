@@ -32,11 +32,12 @@ ports_packages=(
     cmake make libgtest-dev qemu-user-static
     g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu
 )
-# Windows: MinGW-w64, Wine, GoogleTest's sources, zip for the download, and
-# python3 for the console prompt's test.
+# Windows: MinGW-w64, Wine, GoogleTest's sources, zip and NSIS for the
+# downloads, icoutils to read the executables' resources back, and python3
+# for the console prompt's test.
 windows_packages=(
     cmake make libgtest-dev
-    g++-mingw-w64-x86-64-posix wine64 zip unzip python3
+    g++-mingw-w64-x86-64-posix wine64 zip unzip nsis icoutils python3
 )
 # Qt for Windows, built from Debian's source (build-qt-windows.sh): the host
 # Qt's tools, apt's and dpkg's source tools, Ninja and Perl for Qt's build;
