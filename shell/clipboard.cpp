@@ -2,6 +2,7 @@
 
 #include "shell/clipboard.h"
 
+#include "platform/clipboardhints.h"
 #include "shell/look.h"
 
 #include <QClipboard>
@@ -20,8 +21,12 @@ namespace {
 
 const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
 
+// The system's privacy formats (see SecretClipboardHints).
 void AddSecretHint(QMimeData* data) {
-    data->setData(kSecretHint, QByteArrayLiteral("secret"));
+    static const std::vector<ClipboardHint> hints = SecretClipboardHints();
+    for (const ClipboardHint& hint : hints)
+        data->setData(QString::fromStdString(hint.format),
+                      QByteArray(hint.bytes.data(), static_cast<qsizetype>(hint.bytes.size())));
 }
 
 // Puts the hint on the copy a box has just made of `copied`, if that copy is

@@ -16,11 +16,13 @@ enum class ClipboardText {
 };
 
 // Empties the system clipboard, then puts the text on it as plain text,
-// unchanged. A secret also carries the hint that clipboard history managers
-// honour (x-kde-passwordManagerHint: secret); pasting still gives the text.
+// unchanged. A secret also carries the formats that clipboard histories and
+// managers honour (x-kde-passwordManagerHint: secret, and on Windows those
+// of its clipboard history and cloud clipboard; see clipboardhints.h);
+// pasting still gives the text.
 void CopyToClipboard(const QString& text, ClipboardText kind);
 
-// The text as a secret copy: plain text with the hint above.
+// The text as a secret copy: plain text with the formats above.
 QMimeData* SecretMimeData(const QString& text);
 
 // Makes every copy that the user takes out of the box a secret copy, as
