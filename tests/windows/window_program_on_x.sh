@@ -21,34 +21,46 @@ fail() {
     exit 1
 }
 
-# A display number that no X server uses.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 app=""
+xvfb=""
 log="$(mktemp)"
+numbered="$(mktemp)"
 cleanup() {
     if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-    kill "$xvfb" 2>/dev/null || true
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
     wait 2>/dev/null || true
-    rm -f "$log"
+    rm -f "$log" "$numbered"
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
+
+# An X server of its own, on a display number that Xvfb itself picks among
+# the free ones and writes out once it accepts clients: two of these tests
+# at once never share a display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numbered" >/dev/null 2>&1 &
+xvfb=$!
 for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
+    [ -s "$numbered" ] && break
     sleep 0.1
 done
-[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start"
+display="$(tr -dc 0-9 <"$numbered")"
+[ -n "$display" ] || fail "Xvfb did not start"
+export DISPLAY=":$display"
 
 # Wine's desktop process keeps the display it was started on for as long as
 # it lives, a second or two after its last program has ended: one started
 # for a program run without a display (vaskerel.exe --version, say) would
 # take the windows of the next program nowhere. So that one is let end.
-desktop_lives() { ps -eo stat=,args= | grep -v '^Z' | grep -q 'explorer\.exe /desktop'; }
+# Only the desktop of this Wine prefix counts (it has the prefix, or none,
+# in its environment, as the program that started it had).
+desktop_lives() {
+    local pid
+    for pid in $(pgrep -f 'explorer\.exe /desktop'); do
+        [[ "$(ps -o stat= -p "$pid" 2>/dev/null)" == [^Z]* ]] || continue
+        [ "$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p')" = \
+            "${WINEPREFIX:-}" ] && return 0
+    done
+    return 1
+}
 for _ in $(seq 300); do
     desktop_lives || break
     sleep 0.1
