@@ -47,8 +47,22 @@ done
 # Wine's desktop process keeps the display it was started on for as long as
 # it lives, a second or two after its last program has ended: one started
 # for a program run without a display (vaskerel.exe --version, say) would
-# take the windows of the next program nowhere. So that one is let end.
-desktop_lives() { ps -eo stat=,args= | grep -v '^Z' | grep -q 'explorer\.exe /desktop'; }
+# take the windows of the next program nowhere. So that one is let end. Only
+# the desktop of this Wine prefix counts: other builds on the machine run
+# theirs, each in a prefix of its own. No pipe here: with pipefail, a grep -q
+# that stops early can fail the whole line through its writer's SIGPIPE.
+desktop_lives() {
+    local pid
+    for pid in $(pgrep -f 'explorer\.exe /desktop'); do
+        # A process that has ended (a zombie) has no environment left to match.
+        if [ -n "${WINEPREFIX:-}" ]; then
+            grep -qxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && return 0
+        else
+            grep -qz '' "/proc/$pid/environ" 2>/dev/null && return 0
+        fi
+    done
+    return 1
+}
 for _ in $(seq 300); do
     desktop_lives || break
     sleep 0.1
