@@ -42,6 +42,11 @@ for built in vaskerel.exe cli/vaskerel-cli.exe; do
         echo "$program needs DLLs that Windows does not have: $imports" >&2
         exit 1
     fi
+    # Stripped, it keeps its icon, version and manifest.
+    cmake -DPROGRAM="$stage/$suite/$program" -DNAME="${program%.exe}" -DVERSION="$version" \
+        -DLICENSE="$root/LICENSE" -DWRESTOOL="$(command -v wrestool)" \
+        -DICOTOOL="$(command -v icotool)" -DWORK_DIR="$out/build/resources-check" \
+        -P "$root/tests/windows/resources_check.cmake" >/dev/null
 done
 cp "$stage/$suite/vaskerel-cli.exe" "$stage/$cli/"
 for folder in "$suite" "$cli"; do
