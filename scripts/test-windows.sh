@@ -6,8 +6,9 @@
 # sources with the same compiler, into build-windows/; runs the tests under
 # Wine through ctest, the window tests on Qt's offscreen platform and the
 # window program on an X server of its own (Xvfb); then makes the release
-# zips twice in two folders, checks that each pair is identical and that the
-# zips' executables run from a fresh folder.
+# zips and the installer twice in two folders, checks that each pair is
+# identical, that the zips' executables run from a fresh folder and that the
+# installer installs, upgrades and uninstalls under Wine.
 # Installs what is missing (see windows-env.sh). Extra arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -64,6 +65,12 @@ for name in "vaskerel-$version-windows-x86_64" "vaskerel-cli-$version-windows-x8
     (cd "$work/release-a" && sha256sum -c "$name.zip.sha256")
     (cd "$fresh" && unzip -q "$work/release-a/$name.zip")
 done
+setup="vaskerel-$version-windows-x86_64-setup.exe"
+if ! cmp "$work/release-a/$setup" "$work/release-b/again/$setup"; then
+    echo "The two builds of $setup differ" >&2
+    exit 1
+fi
+(cd "$work/release-a" && sha256sum -c "$setup.sha256")
 suite="$fresh/vaskerel-$version-windows-x86_64"
 for file in vaskerel.exe vaskerel-cli.exe LICENSE.txt README.txt NOTICES.txt \
     licenses/Qt-LGPL-3.0.txt licenses/zlib.txt licenses/libpng.txt licenses/PCRE2.txt \
@@ -86,3 +93,6 @@ out="$(cd "$suite" && "$WINE" vaskerel.exe --version)"
 test "$out" = "vaskerel $version" || { echo "vaskerel.exe --version said: $out" >&2; exit 1; }
 (cd "$suite" && bash "$root/tests/windows/window_program_on_x.sh" "$WINE" vaskerel.exe)
 echo "The zips' programs run on their own."
+# The installer, in a Wine prefix of its own.
+bash "$root/tests/windows/installer_under_wine.sh" "$WINE" "$work/release-a/$setup" \
+    "$work/release-a/vaskerel-$version-windows-x86_64.zip"
