@@ -3,12 +3,14 @@
 #include "platform/processhardening.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 // clang-format off
 #include <windows.h>
 #include <aclapi.h>
+#include <tlhelp32.h>
 // clang-format on
 
 namespace vaskerel {
@@ -22,6 +24,13 @@ namespace {
 constexpr DWORD kOutsideAccess =
     SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
 
+// The same for each of its threads: wait for one, ask its id and times, end
+// it. Suspending it, reading or setting its registers (and with them where
+// it runs), queueing a call to it, impersonating through it and changing
+// who may do what with it are not among these.
+constexpr DWORD kThreadOutsideAccess =
+    SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION | THREAD_TERMINATE;
+
 // A crash ends the process on the spot: no Windows Error Reporting, so no
 // crash dump of its memory and no dialog.
 LONG WINAPI EndAtOnce(EXCEPTION_POINTERS* exception) {
@@ -29,60 +38,178 @@ LONG WINAPI EndAtOnce(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_CONTINUE_SEARCH; // never reached
 }
 
-// Replaces the process's access list with one that grants the user, the
-// system and the owner's implicit rights (OWNER RIGHTS, which would
-// otherwise let the owner rewrite the list) kOutsideAccess alone. Other
-// processes of the same user then cannot open it to read its memory, write
-// a dump of it or attach a debugger; the process itself keeps full access
-// through its own pseudo handle. Returns a Windows error code, 0 on success.
-DWORD RestrictProcessAccess() {
-    HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0)
-        return GetLastError();
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> user(size);
-    const bool haveUser =
-        size != 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
-    const DWORD userError = haveUser ? 0 : GetLastError();
-    CloseHandle(token);
-    if (!haveUser)
-        return userError;
-    PSID userSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+// An access list that grants the user, the system and the owner's implicit
+// rights (OWNER RIGHTS, which would otherwise let the owner rewrite the
+// list) `access` alone.
+class OutsideAccessList final {
+public:
+    // The list is empty (Get() is null) when it could not be built;
+    // Error() says why.
+    explicit OutsideAccessList(DWORD access) {
+        HANDLE token = nullptr;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+            m_error = GetLastError();
+            return;
+        }
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<unsigned char> user(size);
+        const bool haveUser =
+            size != 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
+        m_error = haveUser ? 0 : GetLastError();
+        CloseHandle(token);
+        if (!haveUser)
+            return;
+        PSID userSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
 
-    SID_IDENTIFIER_AUTHORITY creator = SECURITY_CREATOR_SID_AUTHORITY;
-    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
-    PSID ownerRights = nullptr;
-    PSID system = nullptr;
-    if (AllocateAndInitializeSid(&creator, 1, SECURITY_CREATOR_OWNER_RIGHTS_RID, 0, 0, 0, 0, 0, 0,
-                                 0, &ownerRights) == 0)
-        return GetLastError();
-    if (AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system) ==
-        0) {
-        const DWORD error = GetLastError();
+        SID_IDENTIFIER_AUTHORITY creator = SECURITY_CREATOR_SID_AUTHORITY;
+        SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+        PSID ownerRights = nullptr;
+        PSID system = nullptr;
+        if (AllocateAndInitializeSid(&creator, 1, SECURITY_CREATOR_OWNER_RIGHTS_RID, 0, 0, 0, 0, 0,
+                                     0, 0, &ownerRights) == 0) {
+            m_error = GetLastError();
+            return;
+        }
+        if (AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0,
+                                     &system) == 0) {
+            m_error = GetLastError();
+            FreeSid(ownerRights);
+            return;
+        }
+        const std::array<PSID, 3> sids = {userSid, ownerRights, system};
+        DWORD aclSize = sizeof(ACL);
+        for (const PSID sid : sids)
+            aclSize += sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(sid);
+        m_bytes.resize(aclSize);
+        if (InitializeAcl(Get(), aclSize, ACL_REVISION) == 0)
+            m_error = GetLastError();
+        for (const PSID sid : sids) {
+            if (m_error == 0 && AddAccessAllowedAce(Get(), ACL_REVISION, access, sid) == 0)
+                m_error = GetLastError();
+        }
+        FreeSid(system);
         FreeSid(ownerRights);
-        return error;
+        if (m_error != 0)
+            m_bytes.clear();
     }
-    const std::array<PSID, 3> sids = {userSid, ownerRights, system};
-    DWORD aclSize = sizeof(ACL);
-    for (const PSID sid : sids)
-        aclSize += sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(sid);
-    std::vector<unsigned char> aclBytes(aclSize);
-    ACL* acl = reinterpret_cast<ACL*>(aclBytes.data());
-    DWORD error = 0;
-    if (InitializeAcl(acl, aclSize, ACL_REVISION) == 0)
-        error = GetLastError();
-    for (const PSID sid : sids) {
-        if (error == 0 && AddAccessAllowedAce(acl, ACL_REVISION, kOutsideAccess, sid) == 0)
-            error = GetLastError();
-    }
+
+    ACL* Get() { return m_bytes.empty() ? nullptr : reinterpret_cast<ACL*>(m_bytes.data()); }
+    DWORD Error() const { return m_error; }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    DWORD m_error = 0;
+};
+
+// Gives the kernel object `handle` the access list `acl`, and no more the
+// lists of its parents. Returns a Windows error code, 0 on success.
+DWORD SetAccessList(HANDLE handle, ACL* acl) {
+    return SetSecurityInfo(handle, SE_KERNEL_OBJECT,
+                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                           nullptr, acl, nullptr);
+}
+
+// Replaces the process's access list with one that grants kOutsideAccess
+// alone. Other processes of the same user then cannot open it to read its
+// memory, write a dump of it or attach a debugger; the process itself
+// keeps full access through its own pseudo handle.
+DWORD RestrictProcessAccess() {
+    OutsideAccessList list(kOutsideAccess);
+    return list.Get() == nullptr ? list.Error() : SetAccessList(GetCurrentProcess(), list.Get());
+}
+
+// The access list every thread gets once the process is hardened; null
+// before. It lives as long as the process.
+std::atomic<ACL*> g_threadList{nullptr};
+
+// Run by Windows in every thread that starts, before the thread's own code
+// (the TLS callbacks of the executable, which the MinGW runtime's TLS
+// directory lists from the .CRT$XL sections).
+void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
+    if (reason != DLL_THREAD_ATTACH)
+        return;
+    if (ACL* const list = g_threadList.load())
+        SetAccessList(GetCurrentThread(), list);
+}
+
+[[maybe_unused]] __attribute__((used, section(".CRT$XLV")))
+const PIMAGE_TLS_CALLBACK kOnThreadEvent = &OnThreadEvent;
+
+// The same for the threads: a thread that another process may suspend and
+// set the registers of runs that process's code with this one's memory.
+// Windows gives a new thread the default access list of its creator's
+// token, which grants the user everything: that list becomes one that
+// grants kThreadOutsideAccess alone, so every thread started from now on
+// (the windows' toolkit's, the C runtime's, the system's thread pool's)
+// starts restricted. Each thread sets the list on itself as it starts,
+// too (OnThreadEvent), since Wine gives new threads no list from the
+// token; the threads already running get it now, this one first.
+//
+// The token's default list is also what any other object the process
+// creates without a list of its own gets: events, mutexes, sections, pipes,
+// a child process and its threads; files and registry keys get the lists
+// their folders and parent keys hand down. For these the same bits grant
+// little (waiting, querying; for a pipe, reading), so another process of
+// the user can no longer open them by name to change them. Vaskerel names
+// none, and shares none but by handle, which this does not touch: the
+// creator's handle and the handles duplicated from it keep their access.
+// Code in the process that opens one of its own threads by its id gets no
+// more than another process would: nothing in the programs does.
+DWORD RestrictThreadAccess() {
+    static OutsideAccessList list(kThreadOutsideAccess);
+    if (list.Get() == nullptr)
+        return list.Error();
+    g_threadList = list.Get();
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, &token) == 0)
+        return GetLastError();
+    TOKEN_DEFAULT_DACL defaultList{list.Get()};
+    DWORD error =
+        SetTokenInformation(token, TokenDefaultDacl, &defaultList, sizeof defaultList) != 0
+            ? 0
+            : GetLastError();
+    CloseHandle(token);
     if (error == 0)
-        error = SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT,
-                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                nullptr, nullptr, acl, nullptr);
-    FreeSid(system);
-    FreeSid(ownerRights);
+        error = SetAccessList(GetCurrentThread(), list.Get());
+    if (error != 0)
+        return error;
+    // The threads that were there before (the loader's own, say).
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more != 0 && error == 0;
+         more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId() ||
+            entry.th32ThreadID == GetCurrentThreadId())
+            continue;
+        const HANDLE thread = OpenThread(WRITE_DAC, FALSE, entry.th32ThreadID);
+        if (thread == nullptr)
+            continue; // it has ended since, or has the list already
+        error = SetAccessList(thread, list.Get());
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
     return error;
+}
+
+// DLLs come from the program's folder and the system's alone: not from the
+// current folder or the folders on PATH, where a file of the same name as a
+// system DLL that is loaded late would otherwise be taken; the static Qt
+// loads its system DLLs (dwmapi, uxtheme, the Direct3D ones...) from the
+// system folder by name. Where Windows has them (10 and later), no DLL from
+// a network share or one that a low-integrity process could have written.
+// Best effort: neither is needed for the access lists above, and an older
+// Windows (or Wine) lacks the second.
+void RestrictDllLoading() {
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    PROCESS_MITIGATION_IMAGE_LOAD_POLICY images{};
+    images.NoRemoteImages = 1;
+    images.NoLowMandatoryLabelImages = 1;
+    images.PreferSystem32Images = 1;
+    SetProcessMitigationPolicy(ProcessImageLoadPolicy, &images, sizeof images);
 }
 
 // The system's text for a Windows error code, on one line.
@@ -101,7 +228,9 @@ std::string ErrorText(DWORD error) {
 DWORD Harden() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndAtOnce);
-    return RestrictProcessAccess();
+    RestrictDllLoading();
+    const DWORD error = RestrictProcessAccess();
+    return error != 0 ? error : RestrictThreadAccess();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 
+#include "platform/console_windows.h"
 #include "platform/streams.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace vaskerel {
@@ -41,25 +43,102 @@ std::size_t WholeCharacters(const char* bytes, std::size_t size) {
     return size - (start - 1) >= length ? size : start - 1;
 }
 
-// A console shows text, not bytes: the UTF-8 text as UTF-16 through
-// WriteConsoleW, whatever the console's code page. Returns how many bytes
-// were taken, or -1.
-std::ptrdiff_t WriteToConsole(HANDLE console, const char* bytes, std::size_t size) {
+// The character that starts at `bytes` (of `size`, at least 1), stored in
+// `code`; returns how many bytes it takes. A byte that begins no valid UTF-8
+// sequence (a stray continuation byte, an overlong form, a surrogate, a
+// value beyond U+10FFFF, a sequence cut short) is one U+FFFD of its own.
+std::size_t DecodeCharacter(const unsigned char* bytes, std::size_t size, char32_t& code) {
+    const unsigned char lead = bytes[0];
+    code = lead;
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range of the byte after the lead
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || size < length || bytes[1] < low || bytes[1] > high) {
+        code = 0xFFFD;
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80) {
+            code = 0xFFFD;
+            return 1;
+        }
+        code = (code << 6) | (bytes[i] & 0x3F);
+    }
+    return length;
+}
+
+} // namespace
+
+std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes, std::size_t size) {
     std::size_t whole = WholeCharacters(bytes, std::min<std::size_t>(size, 16 * 1024));
     if (whole == 0)
         whole = std::min<std::size_t>(size, 16 * 1024); // a lone cut-off character
-    std::wstring text(whole, L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(whole), text.data(),
-                                           static_cast<int>(text.size()));
-    DWORD written = 0;
-    const bool ok = length > 0 && WriteConsoleW(console, text.data(), static_cast<DWORD>(length),
-                                                &written, nullptr) != 0;
+    // The text in UTF-16, and for each of its units the byte at which its
+    // character starts, so that a short write maps back to whole characters.
+    std::wstring text;
+    text.reserve(whole);
+    std::vector<std::size_t> starts;
+    starts.reserve(whole);
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes);
+    for (std::size_t at = 0; at < whole;) {
+        char32_t code = 0;
+        const std::size_t length = DecodeCharacter(data + at, whole - at, code);
+        if (code >= 0x10000) {
+            text.push_back(static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10)));
+            text.push_back(static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+            starts.insert(starts.end(), 2, at);
+        } else {
+            text.push_back(static_cast<wchar_t>(code));
+            starts.push_back(at);
+        }
+        at += length;
+    }
+    std::size_t done = 0; // units written
+    while (done < text.size()) {
+        const DWORD asked = static_cast<DWORD>(text.size() - done);
+        DWORD written = 0;
+        if (!write(text.data() + done, asked, written) || written == 0)
+            break;
+        done += std::min(written, asked);
+    }
     SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t));
-    if (!ok) {
+    if (done == text.size())
+        return static_cast<std::ptrdiff_t>(whole);
+    // The characters written whole; one cut after its first unit is not.
+    const std::size_t taken = starts[done];
+    if (taken == 0) {
         errno = EIO;
         return -1;
     }
-    return static_cast<std::ptrdiff_t>(whole);
+    return static_cast<std::ptrdiff_t>(taken);
+}
+
+namespace {
+
+// A console shows text, not bytes: the UTF-8 text as UTF-16 through
+// WriteConsoleW, whatever the console's code page.
+std::ptrdiff_t WriteToConsole(HANDLE console, const char* bytes, std::size_t size) {
+    return WriteUtf8ToConsole(
+        [console](const wchar_t* text, DWORD length, DWORD& written) {
+            return WriteConsoleW(console, text, length, &written, nullptr) != 0;
+        },
+        bytes, size);
 }
 
 } // namespace

@@ -27,8 +27,10 @@ inline constexpr const char* kPasswordPrompt = "Password: ";
 //
 // Returns 0; EMSGSIZE for a line as long as the terminal can hold, which may
 // have lost its end and is refused (a longer password has to come through a
-// pipe); or the errno value of what failed, turning echo off or reading.
-// `text` is empty unless 0 is returned.
+// pipe); EILSEQ for a line that no UTF-8 text can hold (a terminal that
+// hands over UTF-16, as a Windows console does, can give an unpaired
+// surrogate), refused rather than changed; or the errno value of what
+// failed, turning echo off or reading. `text` is empty unless 0 is returned.
 int ReadPasswordFromTerminal(int fd, std::string& text);
 
 } // namespace vaskerel::cli

@@ -1,90 +1,21 @@
 // SPDX-License-Identifier: MIT
 
+#include "platform/console_windows.h"
 #include "platform/terminal.h"
 #include "platform/wipe.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <io.h>
 #include <string>
 #include <string_view>
 #include <windows.h>
 
-namespace vaskerel::cli {
+namespace vaskerel {
 
 namespace {
-
-// What the control handler needs, set before it is installed.
-HANDLE g_console = INVALID_HANDLE_VALUE; // the console's input
-HANDLE g_prompt = INVALID_HANDLE_VALUE;  // where the prompt and the closing line end go
-DWORD g_mode = 0;                        // the console's own input mode
-HANDLE g_interrupted = nullptr;          // set once the handler has run
-
-void WriteToPrompt(const wchar_t* text) {
-    DWORD written = 0;
-    const DWORD length = static_cast<DWORD>(std::wstring_view(text).size());
-    if (WriteConsoleW(g_prompt, text, length, &written, nullptr) == 0) {
-        // Not a console after all: the prompt's bytes as they are.
-        const std::string bytes(text, text + length);
-        WriteFile(g_prompt, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
-}
-
-// Ctrl+C, Ctrl+Break, a closed console window, a log-off or shutdown: the
-// console's mode as it was and the line ended, then the end of the process
-// with the status Windows gives a program that Ctrl+C ends (Wine's own
-// handler would give 0, which a script takes for success).
-BOOL WINAPI OnControl(DWORD) {
-    SetConsoleMode(g_console, g_mode);
-    WriteToPrompt(L"\r\n");
-    SetEvent(g_interrupted);
-    ExitProcess(STATUS_CONTROL_C_EXIT);
-}
-
-// Echo off while it lives; the console's mode and the control handler back
-// when it goes, on every way out of the reading.
-class QuietConsole final {
-public:
-    explicit QuietConsole(HANDLE console) {
-        g_console = console;
-        m_openedPrompt =
-            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-        g_prompt = m_openedPrompt != INVALID_HANDLE_VALUE ? m_openedPrompt
-                                                          : GetStdHandle(STD_ERROR_HANDLE);
-        g_interrupted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        m_quiet = GetConsoleMode(console, &g_mode) != 0;
-        if (m_quiet) {
-            SetConsoleCtrlHandler(&OnControl, TRUE);
-            // Whatever was typed ahead was echoed: it goes with the echo.
-            FlushConsoleInputBuffer(console);
-            SetConsoleMode(console, (g_mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) &
-                                        ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-        }
-        const std::string_view prompt(kPasswordPrompt); // ASCII
-        WriteToPrompt(std::wstring(prompt.begin(), prompt.end()).c_str());
-    }
-    ~QuietConsole() {
-        if (m_quiet) {
-            SetConsoleMode(g_console, g_mode);
-            SetConsoleCtrlHandler(&OnControl, FALSE);
-        }
-        WriteToPrompt(L"\r\n");
-        if (m_openedPrompt != INVALID_HANDLE_VALUE)
-            CloseHandle(m_openedPrompt);
-        CloseHandle(g_interrupted);
-        g_interrupted = nullptr;
-    }
-    QuietConsole(const QuietConsole&) = delete;
-    QuietConsole& operator=(const QuietConsole&) = delete;
-
-    // After a read that the console broke off: whether Ctrl+C (or another
-    // control event) did it, in which case the handler ends the process.
-    static bool Interrupted() { return WaitForSingleObject(g_interrupted, 1000) == WAIT_OBJECT_0; }
-
-private:
-    bool m_quiet = false;
-    HANDLE m_openedPrompt = INVALID_HANDLE_VALUE;
-};
 
 // Grows `wide` to hold `more` characters beyond its size without leaving an
 // unwiped copy behind.
@@ -98,37 +29,50 @@ void MakeRoom(std::wstring& wide, std::size_t more) {
     wide.swap(larger);
 }
 
+bool IsHighSurrogate(wchar_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(wchar_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Whether every surrogate in the `length` units is one of a pair.
+bool IsPaired(const wchar_t* units, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (IsLowSurrogate(units[i]))
+            return false;
+        if (IsHighSurrogate(units[i]) && (++i == length || !IsLowSurrogate(units[i])))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-int ReadPasswordFromTerminal(int fd, std::string& text) {
+int ReadConsoleLine(const ConsoleRead& read, std::string& text) {
     Wipe(text);
-    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    std::array<wchar_t, 1024> buffer;
+    std::array<wchar_t, kConsoleLineLimit + 2> buffer; // a line and its CR LF
     std::wstring line;
-    DWORD error = 0;
-    {
-        QuietConsole quiet(console);
-        for (;;) {
-            DWORD got = 0;
-            const bool read = ReadConsoleW(console, buffer.data(),
-                                           static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
-            if (!read && GetLastError() != ERROR_OPERATION_ABORTED) {
-                error = GetLastError();
-                break;
-            }
-            if (!read || got == 0) {
-                // Ctrl+C breaks the read off; its handler ends the process.
-                if (QuietConsole::Interrupted())
-                    Sleep(INFINITE);
-                if (read)
-                    break; // nothing, and no Ctrl+C: the console's input has ended
-                continue;
-            }
+    std::size_t total = 0; // units read, kept or not
+    int error = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (read(buffer.data(), static_cast<DWORD>(buffer.size()), got) != 0) {
+            error = EIO;
+            break;
+        }
+        got = std::min<DWORD>(got, static_cast<DWORD>(buffer.size()));
+        if (got == 0)
+            break; // the console's input has ended
+        // A line too long is read to its end, its pieces thrown away.
+        total += got;
+        if (total <= buffer.size()) {
             MakeRoom(line, got);
             line.append(buffer.data(), got);
-            if (line.back() == L'\n')
-                break;
         }
+        if (buffer[got - 1] == L'\n')
+            break;
     }
     WipeBytes(buffer.data(), sizeof buffer);
     // The line ends in CR LF; Ctrl+Z at its start is the end of the input,
@@ -138,15 +82,148 @@ int ReadPasswordFromTerminal(int fd, std::string& text) {
         --length;
     if (length > 0 && line[0] == L'\x1a')
         length = 0;
+    if (error == 0 && (total > buffer.size() || length >= kConsoleLineLimit))
+        error = EMSGSIZE;
+    if (error == 0 && !IsPaired(line.data(), length))
+        error = EILSEQ;
     if (error == 0 && length > 0) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(length),
-                                             nullptr, 0, nullptr, nullptr);
-        text.resize(static_cast<std::size_t>(size));
-        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(length), text.data(), size,
-                            nullptr, nullptr);
+        const int size =
+            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, line.data(),
+                                static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        if (size <= 0) {
+            error = EILSEQ;
+        } else {
+            text.resize(static_cast<std::size_t>(size));
+            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, line.data(),
+                                static_cast<int>(length), text.data(), size, nullptr, nullptr);
+        }
     }
     WipeBytes(line.data(), line.size() * sizeof(wchar_t));
-    return error == 0 ? 0 : EIO;
+    return error;
+}
+
+} // namespace vaskerel
+
+namespace vaskerel::cli {
+
+namespace {
+
+// What the control handler needs. It runs on a thread of its own, and may
+// still be running, or only starting, when the reading has ended and the
+// handler has been removed (SetConsoleCtrlHandler does not wait for it):
+// nothing it uses is ever closed. The event and the prompt's console output
+// live as long as the process; the console and its mode are those of the
+// latest prompt, whose settings the handler puts back.
+std::atomic<HANDLE> g_console{INVALID_HANDLE_VALUE}; // the console's input
+std::atomic<HANDLE> g_prompt{INVALID_HANDLE_VALUE};  // where the prompt and the line end go
+std::atomic<DWORD> g_mode{0};                        // the console's own input mode
+
+// Set once the handler has run; never closed.
+HANDLE InterruptedEvent() {
+    static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return event;
+}
+
+// The console's output, opened once and never closed (the handler may write
+// to it at any time), else standard error.
+HANDLE PromptOutput() {
+    static const HANDLE output = [] {
+        const HANDLE opened =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        return opened != INVALID_HANDLE_VALUE ? opened : GetStdHandle(STD_ERROR_HANDLE);
+    }();
+    return output;
+}
+
+void WriteToPrompt(const wchar_t* text) {
+    const HANDLE prompt = g_prompt.load();
+    DWORD written = 0;
+    const DWORD length = static_cast<DWORD>(std::wstring_view(text).size());
+    if (WriteConsoleW(prompt, text, length, &written, nullptr) == 0) {
+        // Not a console after all: the prompt's bytes as they are.
+        const std::string bytes(text, text + length);
+        WriteFile(prompt, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+}
+
+// Ctrl+C, Ctrl+Break, a closed console window, a log-off or shutdown: the
+// console's mode as it was and the line ended, then the end of the process
+// with the status Windows gives a program that Ctrl+C ends (Wine's own
+// handler would give 0, which a script takes for success).
+BOOL WINAPI OnControl(DWORD) {
+    SetConsoleMode(g_console.load(), g_mode.load());
+    WriteToPrompt(L"\r\n");
+    SetEvent(InterruptedEvent());
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+// Echo off while it lives; the console's mode and the control handler back
+// when it goes, on every way out of the reading.
+class QuietConsole final {
+public:
+    explicit QuietConsole(HANDLE console) : m_console(console) {
+        InterruptedEvent(); // before the handler can want it
+        g_prompt = PromptOutput();
+        m_quiet = GetConsoleMode(console, &m_mode) != 0;
+        if (m_quiet) {
+            g_console = console;
+            g_mode = m_mode;
+            SetConsoleCtrlHandler(&OnControl, TRUE);
+            // Whatever was typed ahead was echoed: it goes with the echo.
+            FlushConsoleInputBuffer(console);
+            SetConsoleMode(console, (m_mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) &
+                                        ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+        }
+        const std::string_view prompt(kPasswordPrompt); // ASCII
+        WriteToPrompt(std::wstring(prompt.begin(), prompt.end()).c_str());
+    }
+    ~QuietConsole() {
+        if (m_quiet) {
+            SetConsoleMode(m_console, m_mode);
+            SetConsoleCtrlHandler(&OnControl, FALSE);
+        }
+        WriteToPrompt(L"\r\n");
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+    // After a read that the console broke off: whether Ctrl+C (or another
+    // control event) did it, in which case the handler ends the process.
+    static bool Interrupted() {
+        return WaitForSingleObject(InterruptedEvent(), 1000) == WAIT_OBJECT_0;
+    }
+
+private:
+    HANDLE m_console;
+    DWORD m_mode = 0;
+    bool m_quiet = false;
+};
+
+} // namespace
+
+int ReadPasswordFromTerminal(int fd, std::string& text) {
+    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    QuietConsole quiet(console);
+    return ReadConsoleLine(
+        [console](wchar_t* buffer, DWORD size, DWORD& got) -> DWORD {
+            for (;;) {
+                got = 0;
+                if (ReadConsoleW(console, buffer, size, &got, nullptr) != 0) {
+                    // Ctrl+C may end the read with nothing, too.
+                    if (got == 0 && QuietConsole::Interrupted())
+                        Sleep(INFINITE);
+                    return 0;
+                }
+                const DWORD error = GetLastError();
+                if (error != ERROR_OPERATION_ABORTED)
+                    return error;
+                // Ctrl+C breaks the read off; its handler ends the process.
+                if (QuietConsole::Interrupted())
+                    Sleep(INFINITE);
+            }
+        },
+        text);
 }
 
 } // namespace vaskerel::cli

@@ -3,6 +3,7 @@
 #include "platform/processhardening.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 // clang-format off
 #include <windows.h>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr DWORD kOutsideAccess =
     SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
+constexpr DWORD kThreadOutsideAccess =
+    SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION | THREAD_TERMINATE;
 
 // Opens this process by its id, as another process of the same user would,
 // with `access`; returns the error, 0 if it opened.
@@ -25,26 +28,61 @@ DWORD OpenSelf(DWORD access) {
     return 0;
 }
 
-// The access each ACE of the process's access list grants, in order; an
-// ACE that denies or audits counts as ~0.
-std::vector<DWORD> GrantedAccess() {
-    ACL* dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                        nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
-        return {};
+// The access each ACE of `acl` grants, in order; an ACE that denies or
+// audits counts as ~0.
+std::vector<DWORD> GrantedBy(const ACL* acl) {
     std::vector<DWORD> granted;
-    for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+    for (DWORD i = 0; acl != nullptr && i < acl->AceCount; ++i) {
         void* ace = nullptr;
-        if (GetAce(dacl, i, &ace) == 0)
+        if (GetAce(const_cast<ACL*>(acl), i, &ace) == 0)
             break;
         const auto* header = static_cast<ACE_HEADER*>(ace);
         granted.push_back(header->AceType == ACCESS_ALLOWED_ACE_TYPE
                               ? static_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask
                               : ~DWORD{0});
     }
+    return granted;
+}
+
+// What the access list of the kernel object `handle` grants.
+std::vector<DWORD> GrantedAccess(HANDLE handle) {
+    ACL* dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(handle, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                        &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return {};
+    std::vector<DWORD> granted = GrantedBy(dacl);
     LocalFree(descriptor);
     return granted;
+}
+
+std::vector<DWORD> GrantedAccess() {
+    return GrantedAccess(GetCurrentProcess());
+}
+
+// What the access list a new object gets from the process's token grants.
+std::vector<DWORD> DefaultAccess() {
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0)
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenDefaultDacl, nullptr, 0, &size);
+    std::vector<unsigned char> bytes(size);
+    std::vector<DWORD> granted;
+    if (size != 0 && GetTokenInformation(token, TokenDefaultDacl, bytes.data(), size, &size) != 0)
+        granted = GrantedBy(reinterpret_cast<TOKEN_DEFAULT_DACL*>(bytes.data())->DefaultDacl);
+    CloseHandle(token);
+    return granted;
+}
+
+// Opens the thread `id`, as another process of the same user would, with
+// `access`; returns the error, 0 if it opened.
+DWORD OpenThreadOf(DWORD id, DWORD access) {
+    const HANDLE thread = OpenThread(access, FALSE, id);
+    if (thread == nullptr)
+        return GetLastError();
+    CloseHandle(thread);
+    return 0;
 }
 
 bool UnderWine() {
@@ -53,7 +91,12 @@ bool UnderWine() {
 }
 
 // The test process hardens itself: nothing in it needs more afterwards.
+// GoogleTest opens the running thread by its id, as another process would,
+// the first time it records a result on it, with more than a hardened
+// thread grants: the tests record one before they harden their process.
+
 TEST(ProcessHardening, NoDumpAndNoReadingFromOutside) {
+    SUCCEED();
     ASSERT_TRUE(HardenProcess());
     // A crash shows no dialog and leaves no report to send.
     EXPECT_NE(GetErrorMode() & SEM_NOGPFAULTERRORBOX, 0u);
@@ -73,6 +116,55 @@ TEST(ProcessHardening, NoDumpAndNoReadingFromOutside) {
         EXPECT_EQ(OpenSelf(access), DWORD{ERROR_ACCESS_DENIED});
     }
     EXPECT_EQ(OpenSelf(kOutsideAccess), 0u);
+}
+
+// Every thread of the process, the one that hardens it and those started
+// afterwards, through the C++ library or Windows itself, lets other
+// processes of the user wait for it, ask about it and end it: nothing more.
+TEST(ProcessHardening, ThreadsAreClosedToo) {
+    SUCCEED();
+    const std::vector<DWORD> restricted(3, kThreadOutsideAccess);
+    // A thread that was there before.
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(go, nullptr);
+    std::vector<DWORD> earlier;
+    std::thread before([&] {
+        WaitForSingleObject(go, INFINITE);
+        earlier = GrantedAccess(GetCurrentThread());
+    });
+    ASSERT_TRUE(HardenProcess());
+    SetEvent(go);
+    before.join();
+    CloseHandle(go);
+    EXPECT_EQ(earlier, restricted);
+
+    EXPECT_EQ(GrantedAccess(GetCurrentThread()), restricted);
+    EXPECT_EQ(DefaultAccess(), restricted);
+    std::vector<DWORD> started;
+    std::thread([&] { started = GrantedAccess(GetCurrentThread()); }).join();
+    EXPECT_EQ(started, restricted);
+    DWORD id = 0;
+    const HANDLE windowsThread = CreateThread(
+        nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, &id);
+    ASSERT_NE(windowsThread, nullptr);
+    WaitForSingleObject(windowsThread, INFINITE); // under Wine it sets its list as it starts
+    EXPECT_EQ(GrantedAccess(windowsThread), restricted);
+    CloseHandle(windowsThread);
+
+    // Opened by its id, as another process of the user would open it (Wine
+    // checks a thread's list, unlike a process's).
+    for (const DWORD access :
+         {DWORD{THREAD_SUSPEND_RESUME}, DWORD{THREAD_SET_CONTEXT}, DWORD{THREAD_GET_CONTEXT},
+          DWORD{THREAD_SET_INFORMATION}, DWORD{THREAD_ALL_ACCESS}}) {
+        SCOPED_TRACE(access);
+        EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), access), DWORD{ERROR_ACCESS_DENIED});
+    }
+    // The owner may always rewrite the list, unless an ACE for OWNER RIGHTS
+    // says otherwise, which Wine does not heed.
+    if (!UnderWine()) {
+        EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), WRITE_DAC), DWORD{ERROR_ACCESS_DENIED});
+    }
+    EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), kThreadOutsideAccess), 0u);
 }
 
 } // namespace

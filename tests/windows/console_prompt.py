@@ -83,10 +83,14 @@ def check(what, condition):
 
 
 typed = password.encode()
+# Longer than the prompt takes from a console: refused, as at a Linux
+# terminal, with one error line and status 3, and nothing secured.
+too_long = b"x" * 5000
 for way, keys, status in [
     ("Enter", typed + b"\r", 0),
     ("Ctrl+Z and Enter", b"\x1a\r", 1),
     ("Ctrl+C", typed[:4] + b"\x03", 0xC000013A & 0xFF),
+    ("a line too long", too_long + b"\r", 3),
 ]:
     prompt, quiet, screen, code = run(keys)
     print(f"{way}: status {code}, screen {prompt + screen!r}")
@@ -99,6 +103,9 @@ for way, keys, status in [
         lines = [line.strip(b"\r") for line in text.split(b"\n") if line.strip(b"\r")]
         check(f"{way}: one line, the secured password, got {lines!r}",
               len(lines) == 1 and lines[0].startswith(typed) and len(lines[0]) == len(typed) + 3)
+    elif keys == too_long + b"\r":
+        check(f"{way}: nothing of it on the screen", b"xxxx" not in screen)
+        check(f"{way}: the error line", b"password too long for a terminal" in screen)
     else:
         check(f"{way}: nothing of the password on the screen", typed[:4] not in screen)
 

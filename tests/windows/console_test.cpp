@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+
+// What the prompt makes of the console's lines and what the standard streams
+// make of the console's short writes, with the console calls scripted: a
+// console under Wine cannot be made to hand over a lone surrogate or to
+// write half a text.
+
+#include "platform/console_windows.h"
+
+#include <cerrno>
+#include <deque>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vaskerel {
+namespace {
+
+// A console in line mode: the lines typed, each handed over as the console
+// does, as much as the reader's buffer takes and the rest at the next read;
+// then the end of the input. `failAt` fails that read (counted from 1).
+class ScriptedConsole {
+public:
+    explicit ScriptedConsole(std::vector<std::wstring> pieces, int failAt = 0)
+        : m_pieces(pieces.begin(), pieces.end()), m_failAt(failAt) {}
+
+    ConsoleRead Reader() {
+        return [this](wchar_t* buffer, DWORD size, DWORD& got) -> DWORD {
+            ++m_reads;
+            got = 0;
+            if (m_reads == m_failAt)
+                return ERROR_INVALID_HANDLE;
+            if (m_pieces.empty())
+                return 0;
+            std::wstring& piece = m_pieces.front();
+            got = static_cast<DWORD>(std::min<std::size_t>(size, piece.size()));
+            piece.copy(buffer, got);
+            piece.erase(0, got);
+            if (piece.empty())
+                m_pieces.pop_front();
+            return 0;
+        };
+    }
+    // Whether everything typed has been read: nothing left for the shell.
+    bool AllRead() const { return m_pieces.empty(); }
+
+private:
+    std::deque<std::wstring> m_pieces;
+    int m_failAt;
+    int m_reads = 0;
+};
+
+struct LineCase {
+    const char* what;
+    std::vector<std::wstring> typed;
+    int result;
+    std::string text;
+};
+
+TEST(ConsoleLine, IsTakenWholeOrRefused) {
+    const std::wstring longest(kConsoleLineLimit - 1, L'x');
+    const std::wstring tooLong(kConsoleLineLimit, L'x');
+    const std::vector<LineCase> cases = {
+        {"a line", {L"hunter2\u00e4\r\n"}, 0, "hunter2\xc3\xa4"},
+        {"a line in pieces", {L"hun", L"ter2\r\n"}, 0, "hunter2"},
+        {"a surrogate pair", {L"a\xd83d\xdd11\r\n"}, 0, "a\xf0\x9f\x94\x91"},
+        {"a pair cut between two reads", {L"a\xd83d", L"\xdd11\r\n"}, 0, "a\xf0\x9f\x94\x91"},
+        {"a line that the end of the input ends", {L"abc"}, 0, "abc"},
+        {"Ctrl+Z", {L"\x1a\r\n"}, 0, ""},
+        {"the end of the input", {}, 0, ""},
+        {"the longest line taken", {longest + L"\r\n"}, 0, std::string(longest.size(), 'x')},
+        // Not valid text: the password would change, so it is refused.
+        {"a lone high surrogate at the end", {L"abc\xd83d\r\n"}, EILSEQ, ""},
+        {"a lone high surrogate before a letter", {L"a\xd83d\x62\r\n"}, EILSEQ, ""},
+        {"a lone low surrogate", {L"ab\xdd11\r\n"}, EILSEQ, ""},
+        {"two high surrogates", {L"\xd83d\xd83d\xdd11\r\n"}, EILSEQ, ""},
+        // As long as the buffer holds, or longer: it may have lost its end.
+        {"a line that fills the buffer with its CR LF", {tooLong + L"\r\n"}, EMSGSIZE, ""},
+        {"a line that fills the buffer, its CR LF next", {tooLong + L"xx", L"\r\n"}, EMSGSIZE, ""},
+        {"a line far longer, in pieces", {std::wstring(20000, L'y') + L"\r\n"}, EMSGSIZE, ""},
+    };
+    for (const LineCase& line : cases) {
+        SCOPED_TRACE(line.what);
+        ScriptedConsole console(line.typed);
+        std::string text = "left over";
+        EXPECT_EQ(ReadConsoleLine(console.Reader(), text), line.result);
+        EXPECT_EQ(text, line.text);
+        EXPECT_TRUE(console.AllRead());
+    }
+}
+
+TEST(ConsoleLine, AFailedReadIsAnError) {
+    for (const int failAt : {1, 2}) {
+        SCOPED_TRACE(failAt);
+        ScriptedConsole console({L"abc", L"def\r\n"}, failAt);
+        std::string text;
+        EXPECT_EQ(ReadConsoleLine(console.Reader(), text), EIO);
+        EXPECT_EQ(text, "");
+    }
+}
+
+// A console that takes at most `takes[i]` units at the i-th write, and
+// fails once they run out; `units` is everything it has shown.
+struct ScriptedOutput {
+    explicit ScriptedOutput(std::vector<DWORD> script) : takes(std::move(script)) {}
+
+    std::vector<DWORD> takes;
+    std::wstring units;
+    std::size_t calls = 0;
+
+    ConsoleWrite Writer() {
+        return [this](const wchar_t* text, DWORD length, DWORD& written) {
+            written = 0;
+            if (calls == takes.size())
+                return false;
+            written = std::min(length, takes[calls++]);
+            units.append(text, written);
+            return true;
+        };
+    }
+};
+
+TEST(ConsoleWrite, ShortWritesGoOnUntilAllIsWritten) {
+    // a, n with tilde, a key (a surrogate pair), b: 1 + 2 + 4 + 1 bytes.
+    const std::string text = "a\xc3\xb1\xf0\x9f\x94\x91"
+                             "b";
+    ScriptedOutput console({1, 1, 1, 1, 1});
+    EXPECT_EQ(WriteUtf8ToConsole(console.Writer(), text.data(), text.size()), 8);
+    EXPECT_EQ(console.units, L"a\u00f1\xd83d\xdd11"
+                             L"b");
+}
+
+TEST(ConsoleWrite, AFailureAfterSomeIsTheBytesOfWholeCharacters) {
+    const std::string text = "a\xc3\xb1\xf0\x9f\x94\x91"
+                             "b";
+    struct Case {
+        std::vector<DWORD> takes;
+        std::ptrdiff_t result;
+    };
+    for (const Case& write : std::vector<Case>{
+             {{1}, 1},    // a
+             {{2}, 3},    // a and n with tilde
+             {{1, 2}, 3}, // ... the key's first half alone is not counted
+             {{2, 2}, 7}, // a, n with tilde and the key
+             {{2, 0}, 3}, // a write that takes nothing ends it too
+         }) {
+        SCOPED_TRACE(write.result);
+        ScriptedOutput console(write.takes);
+        EXPECT_EQ(WriteUtf8ToConsole(console.Writer(), text.data(), text.size()), write.result);
+    }
+}
+
+TEST(ConsoleWrite, NothingWrittenIsAnError) {
+    for (const std::vector<DWORD>& takes : {std::vector<DWORD>{}, std::vector<DWORD>{0}}) {
+        ScriptedOutput console(takes);
+        errno = 0;
+        EXPECT_EQ(WriteUtf8ToConsole(console.Writer(), "abc", 3), -1);
+        EXPECT_EQ(errno, EIO);
+    }
+}
+
+TEST(ConsoleWrite, ACharacterCutOffAtTheEndWaitsAndBadBytesShowAsReplacements) {
+    ScriptedOutput cut({100});
+    EXPECT_EQ(WriteUtf8ToConsole(cut.Writer(), "ab\xf0\x9f\x94", 5), 2);
+    EXPECT_EQ(cut.units, L"ab");
+
+    ScriptedOutput bad({100});
+    EXPECT_EQ(WriteUtf8ToConsole(bad.Writer(),
+                                 "\xff"
+                                 "a\xed\xa0\x80",
+                                 5),
+              5);
+    EXPECT_EQ(bad.units, L"\xfffd"
+                         L"a\xfffd\xfffd\xfffd");
+}
+
+} // namespace
+} // namespace vaskerel
