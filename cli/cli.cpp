@@ -2,9 +2,9 @@
 
 #include "cli/cli.h"
 
-#include "seams/terminaltext.h"
 #include "generator/bulkdraw.h"
 #include "seams/messagebox.h"
+#include "seams/terminaltext.h"
 #include "seams/textslot.h"
 #include "seams/version.h"
 #include "securer/securingrun.h"
@@ -456,10 +456,16 @@ int RunGenerate(const Invocation& invocation, Streams& streams, const RandomSour
 int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
     std::string password;
     if (const int error = streams.readInput(password); error != 0) {
-        ErrorLine(streams.err,
-                  error == EMSGSIZE
-                      ? std::string("password too long for a terminal; pipe it in instead")
-                      : std::string("cannot read standard input: ") + std::strerror(error));
+        // The prompt's own refusals say what was wrong with the line; the C
+        // library's texts for them differ from system to system.
+        std::string line;
+        if (error == EMSGSIZE)
+            line = "password too long for a terminal; pipe it in instead";
+        else if (error == EILSEQ)
+            line = "cannot read standard input: the line holds an unpaired surrogate";
+        else
+            line = std::string("cannot read standard input: ") + std::strerror(error);
+        ErrorLine(streams.err, line);
         return ExitStatus::kInputOutput;
     }
     if (!password.empty() && password.back() == '\n')

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
@@ -436,6 +437,30 @@ TEST(CliSecure, EmptyPasswordIsRefused) {
         EXPECT_EQ(result.status, ExitStatus::kRefused);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "vaskerel-cli: Please input your password.\n");
+        EXPECT_EQ(draws.Taken(), 0u);
+    }
+}
+
+TEST(CliSecure, AnUnreadablePasswordIsOneErrorLineAndNothingSecured) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {EMSGSIZE, "password too long for a terminal; pipe it in instead"},
+        {EILSEQ, "cannot read standard input: the line holds an unpaired surrogate"},
+        {EIO, std::string("cannot read standard input: ") + std::strerror(EIO)},
+    };
+    for (const auto& [error, line] : cases) {
+        SCOPED_TRACE(error);
+        const ScriptedDraw draws = SixDraws();
+        StringOutput out;
+        StringOutput err;
+        Streams streams{out, err, [error = error](std::string& text) {
+                            text.clear();
+                            return error;
+                        }};
+        EXPECT_EQ(cli::Run({"secure", "--report"}, streams, {draws.Operation()}),
+                  ExitStatus::kInputOutput);
+        err.Flush();
+        EXPECT_EQ(out.text, "");
+        EXPECT_EQ(err.text, "vaskerel-cli: " + line + "\n");
         EXPECT_EQ(draws.Taken(), 0u);
     }
 }
