@@ -2,6 +2,7 @@
 
 #include "platform/console_windows.h"
 #include "platform/streams.h"
+#include "seams/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -43,46 +45,6 @@ std::size_t WholeCharacters(const char* bytes, std::size_t size) {
     return size - (start - 1) >= length ? size : start - 1;
 }
 
-// The character that starts at `bytes` (of `size`, at least 1), stored in
-// `code`; returns how many bytes it takes. A byte that begins no valid UTF-8
-// sequence (a stray continuation byte, an overlong form, a surrogate, a
-// value beyond U+10FFFF, a sequence cut short) is one U+FFFD of its own.
-std::size_t DecodeCharacter(const unsigned char* bytes, std::size_t size, char32_t& code) {
-    const unsigned char lead = bytes[0];
-    code = lead;
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range of the byte after the lead
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (length == 0 || size < length || bytes[1] < low || bytes[1] > high) {
-        code = 0xFFFD;
-        return 1;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80) {
-            code = 0xFFFD;
-            return 1;
-        }
-        code = (code << 6) | (bytes[i] & 0x3F);
-    }
-    return length;
-}
-
 } // namespace
 
 std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes, std::size_t size) {
@@ -95,10 +57,12 @@ std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes, 
     text.reserve(whole);
     std::vector<std::size_t> starts;
     starts.reserve(whole);
-    const auto* const data = reinterpret_cast<const unsigned char*>(bytes);
+    // A byte that begins no valid UTF-8 sequence is one U+FFFD of its own.
+    const std::string_view view(bytes, whole);
     for (std::size_t at = 0; at < whole;) {
-        char32_t code = 0;
-        const std::size_t length = DecodeCharacter(data + at, whole - at, code);
+        const std::size_t sequence = Utf8SequenceLength(view, at);
+        const std::size_t length = sequence != 0 ? sequence : 1;
+        const char32_t code = sequence != 0 ? Utf8CodePoint(view.substr(at, length)) : 0xFFFD;
         if (code >= 0x10000) {
             text.push_back(static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10)));
             text.push_back(static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));

@@ -2,6 +2,8 @@
 
 #include "seams/terminaltext.h"
 
+#include "seams/utf8.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -41,43 +43,6 @@ bool IsFormatOrSeparator(char32_t codePoint) {
     return after != std::begin(kFormatCharacters) && codePoint <= std::prev(after)->last;
 }
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// How many bytes the well-formed UTF-8 sequence at `at` takes, or 0 when the
-// byte there starts none: a stray continuation byte, an overlong form, a
-// surrogate, a code point past U+10FFFF, or a sequence cut short.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) {
-        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
-    };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range of the second byte
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!IsContinuation(byte(i)))
-            return 0;
-    }
-    return length;
-}
-
 void AppendOctal(std::string& out, unsigned char byte) {
     out += '\\';
     out += static_cast<char>('0' + (byte >> 6));
@@ -89,18 +54,6 @@ void AppendHex(std::string& out, char32_t value, int digits) {
     static constexpr char kHex[] = "0123456789abcdef";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
         out += kHex[(value >> shift) & 15];
-}
-
-// The code point of a well-formed UTF-8 sequence.
-char32_t CodePoint(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    char32_t value = sequence.size() == 1   ? lead
-                     : sequence.size() == 2 ? lead & 0x1F
-                     : sequence.size() == 3 ? lead & 0x0F
-                                            : lead & 0x07;
-    for (std::size_t i = 1; i < sequence.size(); ++i)
-        value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-    return value;
 }
 
 void AppendControl(std::string& out, unsigned char byte) {
@@ -149,14 +102,14 @@ std::string EscapedForTerminal(std::string_view text) {
             ++at;
             continue;
         }
-        const std::size_t length = SequenceLength(text, at);
+        const std::size_t length = Utf8SequenceLength(text, at);
         if (length == 0) {
             out += "\\x";
             AppendHex(out, byte, 2);
             ++at;
             continue;
         }
-        const char32_t codePoint = CodePoint(text.substr(at, length));
+        const char32_t codePoint = Utf8CodePoint(text.substr(at, length));
         if (codePoint <= 0x9F) {
             AppendOctal(out, byte); // a C1 control, U+0080 to U+009F
             AppendOctal(out, static_cast<unsigned char>(text[at + 1]));
