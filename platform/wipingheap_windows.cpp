@@ -3,9 +3,10 @@
 // The heap of the programs on Windows wipes what it gives back. The C
 // library there (msvcrt) is a DLL whose malloc cannot be replaced as glibc's
 // can, but the programs are linked statically, Qt included, so the linker
-// routes every call that their objects make to malloc, calloc, realloc and
-// free to the __wrap_ functions below (-Wl,--wrap=malloc and so on; see
+// routes every call that their objects make to realloc and free to the
+// __wrap_ functions below (-Wl,--wrap=realloc and -Wl,--wrap=free; see
 // platform/CMakeLists.txt), which reach the C library's own as __real_.
+// malloc and calloc stay the C library's: the wiping is all in giving back.
 // Before a block goes back, the whole of it, its slack included (as _msize
 // tells), is overwritten with SecureZeroMemory, which the compiler may not
 // drop. realloc grows or shrinks a block in place where the C library can
@@ -26,23 +27,11 @@
 
 extern "C" {
 
-void* __real_malloc(std::size_t size);
-void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_realloc(void* block, std::size_t size);
 void __real_free(void* block);
 
-void* __wrap_malloc(std::size_t size);
-void* __wrap_calloc(std::size_t count, std::size_t size);
 void* __wrap_realloc(void* block, std::size_t size);
 void __wrap_free(void* block);
-
-void* __wrap_malloc(std::size_t size) {
-    return __real_malloc(size);
-}
-
-void* __wrap_calloc(std::size_t count, std::size_t size) {
-    return __real_calloc(count, size);
-}
 
 void __wrap_free(void* block) {
     if (block == nullptr)
@@ -53,7 +42,7 @@ void __wrap_free(void* block) {
 
 void* __wrap_realloc(void* block, std::size_t size) {
     if (block == nullptr)
-        return __real_malloc(size);
+        return std::malloc(size);
     if (size == 0) { // msvcrt's realloc frees the block then
         __wrap_free(block);
         return nullptr;
@@ -65,7 +54,7 @@ void* __wrap_realloc(void* block, std::size_t size) {
         return block;
     if (size <= usable)
         return block; // a block too short to split stays whole
-    void* moved = __real_malloc(size);
+    void* moved = std::malloc(size);
     if (moved == nullptr)
         return nullptr; // the block stays as it was, as realloc leaves it
     std::memcpy(moved, block, usable);
@@ -79,7 +68,7 @@ namespace {
 
 void* Allocate(std::size_t size) {
     for (;;) {
-        if (void* block = __real_malloc(size != 0 ? size : 1))
+        if (void* block = std::malloc(size != 0 ? size : 1))
             return block;
         const std::new_handler handler = std::get_new_handler();
         if (handler == nullptr)
