@@ -19,12 +19,20 @@ namespace vaskerel {
 
 namespace {
 
-const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
-
 // The system's privacy formats (see SecretClipboardHints).
-void AddSecretHint(QMimeData* data) {
+const std::vector<ClipboardHint>& Hints() {
     static const std::vector<ClipboardHint> hints = SecretClipboardHints();
-    for (const ClipboardHint& hint : hints)
+    return hints;
+}
+
+// Whether a copy carries the hints: every system's list starts with the same
+// one.
+bool IsMarked(const QMimeData& data) {
+    return data.hasFormat(QString::fromStdString(Hints().front().format));
+}
+
+void AddSecretHint(QMimeData* data) {
+    for (const ClipboardHint& hint : Hints())
         data->setData(QString::fromStdString(hint.format),
                       QByteArray(hint.bytes.data(), static_cast<qsizetype>(hint.bytes.size())));
 }
@@ -34,8 +42,7 @@ void AddSecretHint(QMimeData* data) {
 void MarkCopy(const QString& copied, QClipboard::Mode mode) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* current = clipboard->mimeData(mode);
-    if (copied.isEmpty() || current == nullptr || current->hasFormat(kSecretHint) ||
-        current->text() != copied)
+    if (copied.isEmpty() || current == nullptr || IsMarked(*current) || current->text() != copied)
         return;
     if (mode == QClipboard::Selection && !clipboard->ownsSelection())
         return;
