@@ -4,8 +4,8 @@
 # the program, "test" (the default) for that and everything the tests use,
 # "ports" for the cross builds of scripts/test-ports.sh, "windows" for
 # those of scripts/test-windows.sh and "windows-qt" for the Qt that
-# scripts/build-qt-windows.sh builds for them. Does nothing when everything is already
-# there.
+# scripts/build-qt-windows.sh builds for them. Does nothing when everything
+# is already there.
 set -euo pipefail
 
 # Building and running: the toolkit, the fonts of the design, and Qt's
