@@ -276,13 +276,11 @@ void Generate::CommandClearText_Click() {
 }
 
 void Generate::CommandCopyOutput_Click() {
-    CopyToClipboard(m_outputText, ClipboardText::Secret);
-    Announce(QStringLiteral("Copied"));
+    Copied(CopyToClipboard(m_outputText, ClipboardText::Secret));
 }
 
 void Generate::CommandCopyCount_Click() {
-    CopyToClipboard(m_textCount->text(), ClipboardText::Plain);
-    Announce(QStringLiteral("Copied"));
+    Copied(CopyToClipboard(m_textCount->text(), ClipboardText::Plain));
 }
 
 QWidget* Generate::FocusAfterDisabling(QWidget* /*disabled*/) {

@@ -349,18 +349,15 @@ void Secure::Command3_Click() {
 }
 
 void Secure::Command4_Click() {
-    CopyToClipboard(m_text1->text(), ClipboardText::Secret);
-    Announce(QStringLiteral("Copied"));
+    Copied(CopyToClipboard(m_text1->text(), ClipboardText::Secret));
 }
 
 void Secure::Command5_Click() {
-    CopyToClipboard(m_text2->text(), ClipboardText::Secret);
-    Announce(QStringLiteral("Copied"));
+    Copied(CopyToClipboard(m_text2->text(), ClipboardText::Secret));
 }
 
 void Secure::CommandCopyReport_Click() {
-    CopyToClipboard(ReportPlainText(), ClipboardText::Secret);
-    Announce(QStringLiteral("Copied"));
+    Copied(CopyToClipboard(ReportPlainText(), ClipboardText::Secret));
 }
 
 void Secure::CommandClearAll_Click() {

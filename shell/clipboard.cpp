@@ -3,8 +3,10 @@
 #include "shell/clipboard.h"
 
 #include "platform/clipboardhints.h"
+#include "shell/formwindow.h"
 #include "shell/look.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QString>
 #include <QTextDocumentFragment>
 
@@ -37,27 +40,75 @@ void AddSecretHint(QMimeData* data) {
                       QByteArray(hint.bytes.data(), static_cast<qsizetype>(hint.bytes.size())));
 }
 
-// Puts the hint on the copy a box has just made of `copied`, if that copy is
-// what the clipboard holds (it may still belong to another program).
-void MarkCopy(const QString& copied, QClipboard::Mode mode) {
+QMimeData* SecretMimeData(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    AddSecretHint(data);
+    return data;
+}
+
+// Hands the data to the clipboard, which replaces what it held with all of
+// it in one transaction. True when the clipboard took it: where the system
+// refuses, Qt's windows platform deletes the data, and X11's serves another
+// owner's.
+bool Put(QMimeData* data, QClipboard::Mode mode = QClipboard::Clipboard) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* current = clipboard->mimeData(mode);
-    if (copied.isEmpty() || current == nullptr || IsMarked(*current) || current->text() != copied)
-        return;
-    if (mode == QClipboard::Selection && !clipboard->ownsSelection())
-        return;
-    clipboard->setMimeData(SecretMimeData(copied), mode);
+    const QPointer<QMimeData> given(data);
+    clipboard->setMimeData(data, mode);
+    return !given.isNull() && clipboard->mimeData(mode) == given.data();
 }
 
-// Where the window system has a selection clipboard, selecting text in a
-// box copies it there.
+// Puts the hint on the copy a box has just made of `copied` on the selection
+// clipboard, if that copy is what it holds (it may belong to another program).
 void MarkSelectionCopy(const QString& selected) {
-    if (QGuiApplication::clipboard()->supportsSelection())
-        MarkCopy(selected, QClipboard::Selection);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (selected.isEmpty() || !clipboard->supportsSelection() || !clipboard->ownsSelection())
+        return;
+    const QMimeData* current = clipboard->mimeData(QClipboard::Selection);
+    if (current == nullptr || IsMarked(*current) || current->text() != selected)
+        return;
+    Put(SecretMimeData(selected), QClipboard::Selection);
 }
 
-// Watches one text box: lets the box copy as it always does, then marks the
-// copy at once, before any other program can ask for it.
+void SayRefused(QWidget* box) {
+    if (auto* window = qobject_cast<FormWindow*>(box->window()))
+        window->SayCopyRefused();
+}
+
+// The menu's Copy and Cut entries copy through `copy` instead of the box's
+// own copy, which would put the text on the clipboard unmarked. The box is
+// the connection's context: the menu closes, and is deleted later, before
+// its entry's action runs.
+template <typename Copy> void RouteCopies(QMenu* menu, QWidget* box, Copy copy) {
+    for (QAction* action : menu->actions()) {
+        // A line edit's entries carry no names; its connections say what
+        // each one does. A text edit's are named.
+        bool copies = QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(copy()));
+        bool cuts = QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(cut()));
+        if (action->objectName() == QLatin1String("edit-copy") ||
+            action->objectName() == QLatin1String("edit-cut")) {
+            copies = action->objectName() == QLatin1String("edit-copy");
+            cuts = !copies;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        }
+        if (copies || cuts)
+            QObject::connect(action, &QAction::triggered, box, [copy, cuts] { copy(cuts); });
+    }
+}
+
+enum class CopyKey { None, Copy, Cut };
+
+// Ctrl+C and Ctrl+X, and whatever else the system binds to them.
+CopyKey CopyKeyOf(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Copy))
+        return CopyKey::Copy;
+    if (key.matches(QKeySequence::Cut))
+        return CopyKey::Cut;
+    return CopyKey::None;
+}
+
+// Watches one line edit: makes its copies itself, each in one transaction
+// with the hints, and marks the selection clipboard after selecting.
 class SecretCopies final : public QObject {
 public:
     explicit SecretCopies(QLineEdit* box) : QObject(box), m_box(box) {}
@@ -66,18 +117,20 @@ public:
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            const bool copies = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut);
-            const QString selected = m_box->selectedText(); // a cut removes it
+            const CopyKey copyKey = CopyKeyOf(*key);
+            if (copyKey != CopyKey::None) {
+                key->accept();
+                CopyOut(copyKey == CopyKey::Cut);
+                return true;
+            }
             watched->event(event);
-            if (copies)
-                MarkCopy(selected, QClipboard::Clipboard);
-            MarkSelection();
+            MarkSelectionCopy(m_box->selectedText());
             return true;
         }
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             watched->event(event);
-            MarkSelection();
+            MarkSelectionCopy(m_box->selectedText());
             return true;
         case QEvent::ContextMenu:
             ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -88,17 +141,26 @@ public:
     }
 
 private:
-    void MarkSelection() { MarkSelectionCopy(m_box->selectedText()); }
+    // What the box's own copy and cut do, but with the hints, and a cut
+    // the system refused leaves the text where it is.
+    void CopyOut(bool cut) {
+        if (m_box->echoMode() != QLineEdit::Normal || !m_box->hasSelectedText())
+            return;
+        if (cut && m_box->isReadOnly())
+            return;
+        if (!CopyToClipboard(m_box->selectedText(), ClipboardText::Secret)) {
+            SayRefused(m_box);
+            return;
+        }
+        if (cut)
+            m_box->del();
+    }
 
-    // The box's own menu. While it is open the clipboard changes only by its
-    // Copy or Cut (or by another program, whose text is left alone).
     void ShowMenu(const QPoint& where) {
         QMenu* menu = m_box->createStandardContextMenu();
         if (menu == nullptr)
             return;
-        const QString selected = m_box->selectedText();
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, menu,
-                [selected] { MarkCopy(selected, QClipboard::Clipboard); });
+        RouteCopies(menu, m_box, [this](bool cut) { CopyOut(cut); });
         ApplyLook(menu, DialogPalette());
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(where);
@@ -109,35 +171,33 @@ private:
 
 } // namespace
 
-QMimeData* SecretMimeData(const QString& text) {
-    auto* data = new QMimeData;
-    data->setText(text);
-    AddSecretHint(data);
-    return data;
-}
-
-void CopyToClipboard(const QString& text, ClipboardText kind) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
+bool CopyToClipboard(const QString& text, ClipboardText kind) {
     auto* data = new QMimeData;
     data->setText(text);
     if (kind == ClipboardText::Secret)
         AddSecretHint(data);
-    clipboard->setMimeData(data); // the clipboard takes ownership
+    return Put(data);
 }
 
 void MarkCopiesSecret(QLineEdit* box) {
     box->installEventFilter(new SecretCopies(box));
 }
 
+// The selection as plain text with the hints. QTextEdit's own data would
+// list its formats (HTML and the like) without the hints until a program
+// first asked for its data, and the system reads the list before that.
 QMimeData* SecretTextEdit::createMimeDataFromSelection() const {
-    QMimeData* mime = QTextEdit::createMimeDataFromSelection();
-    if (mime != nullptr)
-        AddSecretHint(mime);
-    return mime;
+    return SecretMimeData(textCursor().selection().toPlainText());
 }
 
 void SecretTextEdit::keyPressEvent(QKeyEvent* event) {
+    const CopyKey copyKey = CopyKeyOf(*event);
+    if (copyKey != CopyKey::None) {
+        event->accept();
+        if (copyKey == CopyKey::Copy) // the box is read-only: nothing to cut
+            CopySelection();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
     MarkSelection();
 }
@@ -147,8 +207,28 @@ void SecretTextEdit::mouseReleaseEvent(QMouseEvent* event) {
     MarkSelection();
 }
 
+void SecretTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (menu == nullptr)
+        return;
+    RouteCopies(menu, this, [this](bool cut) {
+        if (!cut)
+            CopySelection();
+    });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
 void SecretTextEdit::MarkSelection() {
     MarkSelectionCopy(textCursor().selection().toPlainText());
+}
+
+// What the box's own copy does, and a refusal said.
+void SecretTextEdit::CopySelection() {
+    if (!textCursor().hasSelection())
+        return;
+    if (!Put(createMimeDataFromSelection()))
+        SayRefused(this);
 }
 
 } // namespace vaskerel

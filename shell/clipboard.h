@@ -15,25 +15,28 @@ enum class ClipboardText {
     Secret, // a password: clipboard managers are asked not to keep it
 };
 
-// Empties the system clipboard, then puts the text on it as plain text,
-// unchanged. A secret also carries the formats that clipboard histories and
-// managers honour (x-kde-passwordManagerHint: secret, and on Windows those
-// of its clipboard history and cloud clipboard; see clipboardhints.h);
-// pasting still gives the text.
-void CopyToClipboard(const QString& text, ClipboardText kind);
+// Replaces what the system clipboard holds with the text, as plain text,
+// unchanged, in one transaction. A secret also carries, in the same data,
+// the formats that clipboard histories and managers honour
+// (x-kde-passwordManagerHint: secret, and on Windows those of its clipboard
+// history and cloud clipboard; see clipboardhints.h), so no program ever
+// sees the text without them; pasting still gives the text. False when the
+// system refused the copy (on Windows, while another program has the
+// clipboard open): then nothing of the text is on the clipboard.
+[[nodiscard]] bool CopyToClipboard(const QString& text, ClipboardText kind);
 
-// The text as a secret copy: plain text with the formats above.
-QMimeData* SecretMimeData(const QString& text);
-
-// Makes every copy that the user takes out of the box a secret copy, as
-// the copy buttons make: Ctrl+C, Ctrl+X and the context menu's Copy and Cut
-// put the hint on the clipboard, and so does selecting text where the
-// window system has a selection clipboard (X11's primary selection).
+// Makes every copy that the user takes out of the box a secret copy, made as
+// the copy buttons make it, in one transaction: Ctrl+C, Ctrl+X (and the
+// system's other keys for them, such as Ctrl+Insert and Shift+Del) and the
+// context menu's Copy and Cut. A cut the system refused removes nothing.
+// Where the window system has a selection clipboard (X11's primary
+// selection), selecting text copies it there, marked afterwards. A refused
+// copy is said by the box's window (FormWindow::SayCopyRefused).
 void MarkCopiesSecret(QLineEdit* box);
 
-// A text box whose copies are all secret copies: Ctrl+C, Cut, the context
-// menu and dragging take their data from createMimeDataFromSelection(), and
-// the selection clipboard is marked after each selecting key or click.
+// A read-only text box whose copies are all secret copies: Ctrl+C, the
+// context menu's Copy and dragging carry the formats above, and the
+// selection clipboard is marked after each selecting key or click.
 class SecretTextEdit final : public QTextEdit {
     Q_OBJECT
 
@@ -43,13 +46,15 @@ public:
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
-    // Selecting puts the selection on the selection clipboard without the
-    // data above; these mark it afterwards.
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Selecting puts the selection on the selection clipboard without the
+    // data above; this marks it afterwards.
     void MarkSelection();
+    void CopySelection();
 };
 
 } // namespace vaskerel

@@ -20,6 +20,9 @@ namespace vaskerel {
 
 namespace {
 
+const char kCopyRefusedPrompt[] =
+    "The clipboard is in use by another program, so nothing was copied.\nPlease try again.";
+
 // A window as assistive technology sees it: announced as a window (a plain
 // top-level widget would be a mere client area), with every control but those
 // that lie wholly outside the client area, which no user can see or reach
@@ -192,6 +195,17 @@ MessageBoxAnswer FormWindow::MessageBox(const std::string& prompt, MessageBoxBut
     const MessageBoxScope open(*this);
     return m_messageBox ? m_messageBox(prompt, buttons, title)
                         : ShowMessageBox(this, prompt, buttons, title);
+}
+
+void FormWindow::SayCopyRefused() {
+    MessageBox(kCopyRefusedPrompt, MessageBoxButtons::OkOnly, windowTitle().toStdString());
+}
+
+void FormWindow::Copied(bool taken) {
+    if (taken)
+        Announce(QStringLiteral("Copied"));
+    else
+        SayCopyRefused();
 }
 
 void FormWindow::CentreOnScreen() {

@@ -53,6 +53,10 @@ public:
     // Replaces the real message box, e.g. with a test's scripted answers.
     void SetMessageBox(MessageBoxOperation messageBox);
 
+    // Tells the user in a message box that the system refused a copy to the
+    // clipboard (another program had it open), so nothing was copied.
+    void SayCopyRefused();
+
     // The suite's icon in every size it is drawn in (16, 32, 48, 128 and 256
     // pixels), loaded once and shared by every window.
     static QIcon SuiteIcon();
@@ -86,6 +90,10 @@ protected:
     // without showing anything: a screen reader speaks it once the action
     // has ended and the focus is where it stays. Never give it a secret.
     void Announce(const QString& message);
+
+    // What a copy button says once its copy is done: "Copied" to assistive
+    // technology, or that the system refused it (SayCopyRefused).
+    void Copied(bool taken);
 
     // Where the focus goes when an action has disabled the control that had
     // it and the control is still disabled when the action ends: where the

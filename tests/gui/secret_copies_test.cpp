@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTextEdit>
 #include <QtTest>
 #include <cstring>
@@ -59,8 +61,9 @@ void FillAndSelect(QWidget* box) {
     box->setFocus();
 }
 
-// Opens the box's context menu and chooses the entry whose caption starts
-// so (the line edit's entries carry no names).
+// Opens the box's context menu as a right click does and clicks the entry
+// whose caption starts so, with the event loop running: the menu closes, and
+// is deleted later, before the entry's action runs.
 void ChooseFromMenu(QWidget* box, const char* caption) {
     QWidget* target = box;
     if (auto* text = qobject_cast<QTextEdit*>(box))
@@ -71,15 +74,43 @@ void ChooseFromMenu(QWidget* box, const char* caption) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr)
         qFatal("no context menu");
+    const QPointer<QMenu> open(menu);
     for (QAction* action : menu->actions()) {
         if (action->text().startsWith(QLatin1String(caption))) {
-            action->trigger();
-            menu->close();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            QTRY_VERIFY(open.isNull());
             return;
         }
     }
     qFatal("no menu entry %s", caption);
 }
+
+// Every change of the clipboard while it lives: whether the text it then
+// offered was the password, and whether it carried the hint.
+class ClipboardChanges final {
+public:
+    ClipboardChanges() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        m_connection = QObject::connect(clipboard, &QClipboard::dataChanged, [this, clipboard] {
+            // The formats first, as another program sees them before it
+            // asks for any data.
+            const QMimeData* data = clipboard->mimeData();
+            const bool marked = data != nullptr && data->hasFormat(kHint);
+            const bool password = data != nullptr && data->text() == kPassword;
+            m_changes.push_back(QStringLiteral("%1 %2").arg(
+                password ? QLatin1String("password") : QLatin1String("other"),
+                marked ? QLatin1String("marked") : QLatin1String("unmarked")));
+        });
+    }
+    ~ClipboardChanges() { QObject::disconnect(m_connection); }
+    Q_DISABLE_COPY_MOVE(ClipboardChanges)
+
+    QStringList changes() const { return m_changes; }
+
+private:
+    QMetaObject::Connection m_connection;
+    QStringList m_changes;
+};
 
 // A secret that the test types or has drawn, held only masked: its plain
 // bytes exist nowhere in this process but where the program puts them, so
@@ -343,6 +374,8 @@ private Q_SLOTS:
         QVERIFY2(copies.empty(), (std::to_string(copies.size()) + " copies:" + list).c_str());
     }
 
+    // Each copy is one change of the clipboard that carries the password
+    // and the hint together: no program ever sees the password unmarked.
     void copiesOutOfSecretBoxesAreMarked_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
@@ -355,18 +388,15 @@ private Q_SLOTS:
                      {"Secure", "Text2"},
                      {"Secure", "RichTextReport"}};
         for (const auto& b : boxes) {
-            for (const char* how : {"Ctrl+C", "menu Copy"}) {
+            for (const char* how : {"Ctrl+C", "Ctrl+Insert", "menu Copy"}) {
                 QTest::addRow("%s %s", b.box, how)
                     << QString::fromLatin1(b.window) << QString::fromLatin1(b.box)
                     << QString::fromLatin1(how);
             }
         }
-        QTest::addRow("Text1 Ctrl+X") << "Secure"
-                                      << "Text1"
-                                      << "Ctrl+X";
-        QTest::addRow("Text1 menu Cut") << "Secure"
-                                        << "Text1"
-                                        << "menu Cut";
+        for (const char* how : {"Ctrl+X", "Shift+Del", "menu Cut"})
+            QTest::addRow("Text1 %s", how) << "Secure"
+                                           << "Text1" << QString::fromLatin1(how);
     }
     void copiesOutOfSecretBoxesAreMarked() {
         QFETCH(QString, window);
@@ -379,18 +409,25 @@ private Q_SLOTS:
         auto* control = opened->findChild<QWidget*>(box);
         QVERIFY(control != nullptr);
         FillAndSelect(control);
+        const ClipboardChanges changes;
         if (how == QLatin1String("Ctrl+C"))
             QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+        else if (how == QLatin1String("Ctrl+Insert"))
+            QTest::keyClick(control, Qt::Key_Insert, Qt::ControlModifier);
         else if (how == QLatin1String("Ctrl+X"))
             QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
+        else if (how == QLatin1String("Shift+Del"))
+            QTest::keyClick(control, Qt::Key_Delete, Qt::ShiftModifier);
         else
             ChooseFromMenu(control, how == QLatin1String("menu Cut") ? "Cu&t" : "&Copy");
+        Settle();
 
+        QCOMPARE(changes.changes(), QStringList{QStringLiteral("password marked")});
         const QMimeData* data = clipboard->mimeData();
         QCOMPARE(data->text(), kPassword);
-        QVERIFY2(data->formats().contains(kHint), qPrintable(data->formats().join(u' ')));
         QCOMPARE(data->data(kHint), QByteArray("secret"));
-        if (how.contains(QLatin1String("Cut")) || how.contains(QLatin1String("X")))
+        if (how.contains(QLatin1String("Cut")) || how.contains(QLatin1String("X")) ||
+            how.contains(QLatin1String("Del")))
             QVERIFY(qobject_cast<QLineEdit*>(control)->text().isEmpty());
     }
 

@@ -341,12 +341,12 @@ private Q_SLOTS:
         clipboard->setImage(picture);
         QVERIFY(clipboard->mimeData()->hasImage());
 
-        CopyToClipboard(QStringLiteral("abc"), ClipboardText::Plain);
+        QVERIFY(CopyToClipboard(QStringLiteral("abc"), ClipboardText::Plain));
         QCOMPARE(clipboard->text(), QStringLiteral("abc"));
         QVERIFY(!clipboard->mimeData()->hasImage());
         QVERIFY(!clipboard->mimeData()->hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
 
-        CopyToClipboard(QStringLiteral("p@ss"), ClipboardText::Secret);
+        QVERIFY(CopyToClipboard(QStringLiteral("p@ss"), ClipboardText::Secret));
         QCOMPARE(clipboard->text(), QStringLiteral("p@ss"));
         QCOMPARE(clipboard->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
                  QByteArray("secret"));
