@@ -195,9 +195,13 @@ void LinkControls(const std::vector<std::pair<const ControlDesign*, QWidget*>>& 
         if (auto* label = qobject_cast<QLabel*>(control)) {
             if (design->buddy == nullptr)
                 continue;
-            const auto buddy = std::find_if(built.begin(), built.end(), [&](const auto& other) {
-                return qstrcmp(other.first->name, design->buddy) == 0;
-            });
+            // A structured binding cannot be captured in C++17: the name is
+            // copied out first.
+            const char* buddyName = design->buddy;
+            const auto buddy =
+                std::find_if(built.begin(), built.end(), [buddyName](const auto& other) {
+                    return qstrcmp(other.first->name, buddyName) == 0;
+                });
             if (buddy == built.end())
                 qFatal("LinkControls: a label's buddy is not in its window's table");
             label->setBuddy(buddy->second);

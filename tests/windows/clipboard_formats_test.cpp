@@ -2,15 +2,30 @@
 
 // What a copy leaves on the Windows clipboard itself, read back through the
 // Windows API as clipboard history, the cloud clipboard and other programs
-// read it: the program runs on Qt's windows platform here, not offscreen.
+// read it: the program runs on Qt's windows platform here, not offscreen,
+// where the clipboard's changes arrive later, with WM_CLIPBOARDUPDATE.
 
+#include "app/suite.h"
+#include "securer/secure.h"
 #include "shell/clipboard.h"
+#include "support/scripted_message_box.h"
+#include "support/window_test_main.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+#include <QTextEdit>
 #include <QtTest>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // clang-format off
@@ -66,7 +81,192 @@ QString ClipboardText() {
     return QString::fromWCharArray(reinterpret_cast<const wchar_t*>(bytes->constData()));
 }
 
-const QString kPassword = QStringLiteral("Zäh-\u00df\u4e2d\U0001F511-p@ss");
+const QString kPassword = QStringLiteral("Z\u00e4h-\u00df\u4e2d\U0001F511-p@ss");
+
+const UINT kExcluded = RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+
+// What another program sees of the clipboard at each of its updates while
+// this lives: a window of its own listens (AddClipboardFormatListener),
+// reads the list of formats and then the text, as a clipboard monitor does.
+class ClipboardListener final {
+public:
+    ClipboardListener() {
+        static const ATOM windowClass = [] {
+            WNDCLASSW description{};
+            description.lpfnWndProc = &ClipboardListener::Procedure;
+            description.hInstance = GetModuleHandleW(nullptr);
+            description.lpszClassName = L"VaskerelTestClipboardListener";
+            return RegisterClassW(&description);
+        }();
+        m_window = CreateWindowExW(0, MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_listening = AddClipboardFormatListener(m_window) != 0;
+    }
+    ~ClipboardListener() {
+        RemoveClipboardFormatListener(m_window);
+        DestroyWindow(m_window);
+    }
+    Q_DISABLE_COPY_MOVE(ClipboardListener)
+
+    bool isListening() const { return m_listening; }
+    // Each update: "password" or "other", then "marked" or "unmarked".
+    QStringList updates() const { return m_updates; }
+
+    // Lets the updates of one copy arrive: the first within a few seconds,
+    // a second one (there should be none) within a moment more.
+    QStringList updatesOfOneCopy() {
+        QTest::qWaitFor([this] { return !m_updates.isEmpty(); }, 5000);
+        QTest::qWait(300);
+        return m_updates;
+    }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CLIPBOARDUPDATE) {
+            auto* self =
+                reinterpret_cast<ClipboardListener*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            if (self != nullptr)
+                self->Read();
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    void Read() {
+        const bool marked = IsClipboardFormatAvailable(kExcluded) != 0;
+        bool password = false;
+        if (OpenClipboard(m_window) != 0) {
+            password = ClipboardText() == kPassword;
+            CloseClipboard();
+        }
+        m_updates.push_back(QStringLiteral("%1 %2").arg(
+            password ? QLatin1String("password") : QLatin1String("other"),
+            marked ? QLatin1String("marked") : QLatin1String("unmarked")));
+    }
+
+    HWND m_window = nullptr;
+    bool m_listening = false;
+    QStringList m_updates;
+};
+
+// Holds the clipboard open from a thread of its own while it lives, as a
+// slow clipboard manager may: nobody else can set it meanwhile.
+class ClipboardHeldOpen final {
+public:
+    ClipboardHeldOpen() {
+        m_holder = std::thread([this] {
+            const bool open = OpenClipboard(nullptr) != 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_open = open;
+                m_state = State::Holding;
+            }
+            m_changed.notify_all();
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_state == State::Releasing; });
+            if (open)
+                CloseClipboard();
+        });
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_state != State::Starting; });
+    }
+    ~ClipboardHeldOpen() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_state = State::Releasing;
+        }
+        m_changed.notify_all();
+        m_holder.join();
+    }
+    Q_DISABLE_COPY_MOVE(ClipboardHeldOpen)
+    bool isOpen() const { return m_open; }
+
+private:
+    enum class State { Starting, Holding, Releasing };
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state = State::Starting;
+    bool m_open = false;
+    std::thread m_holder;
+};
+
+// Opens the box's context menu as a right click does and clicks the entry
+// whose caption starts so, with the event loop running.
+void ChooseFromMenu(QWidget* box, const char* caption) {
+    QWidget* target = box;
+    if (auto* text = qobject_cast<QTextEdit*>(box))
+        target = text->viewport();
+    const QPoint inside(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, target->mapToGlobal(inside));
+    QApplication::sendEvent(target, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        qFatal("no context menu");
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QPointer<QMenu> open(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLatin1String(caption))) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            QTRY_VERIFY(open.isNull());
+            return;
+        }
+    }
+    qFatal("no menu entry %s", caption);
+}
+
+// Puts the password into the box and selects all of it.
+void FillAndSelect(QWidget* box) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setText(kPassword);
+        line->selectAll();
+    } else {
+        auto* text = qobject_cast<QTextEdit*>(box);
+        text->setPlainText(kPassword);
+        text->selectAll();
+    }
+    box->setFocus();
+}
+
+// Copies out of the box the way the row names.
+void CopyOut(QWidget* window, QWidget* box, const QString& how) {
+    if (how == QLatin1String("Ctrl+C"))
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    else if (how == QLatin1String("Ctrl+Insert"))
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier);
+    else if (how == QLatin1String("Ctrl+X"))
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    else if (how == QLatin1String("Shift+Del"))
+        QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+    else if (how == QLatin1String("menu Copy"))
+        ChooseFromMenu(box, "&Copy");
+    else if (how == QLatin1String("menu Cut"))
+        ChooseFromMenu(box, "Cu&t");
+    else // the box's Copy button
+        QTest::mouseClick(window->findChild<QAbstractButton*>(how), Qt::LeftButton);
+}
+
+bool Cuts(const QString& how) {
+    return how == QLatin1String("Ctrl+X") || how == QLatin1String("Shift+Del") ||
+           how == QLatin1String("menu Cut");
+}
+
+// Whether the clipboard holds the password with the privacy formats, each
+// a DWORD of 0 (the clipboard may round the block up); empty when so.
+QString MissingFromClipboard() {
+    const OpenClipboardForReading clipboard;
+    if (!clipboard.isOpen())
+        return QStringLiteral("the clipboard could not be opened");
+    if (ClipboardText() != kPassword)
+        return QStringLiteral("text: ") + ClipboardText();
+    for (const std::wstring& name : kPrivacyFormats) {
+        const std::optional<QByteArray> bytes = ClipboardBytes(name);
+        if (!bytes.has_value() || bytes->size() < 4 || bytes->left(4) != QByteArray(4, '\0'))
+            return QString::fromStdWString(name) + QStringLiteral(": ") +
+                   (bytes ? QString::fromLatin1(bytes->toHex()) : QStringLiteral("missing"));
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -74,38 +274,69 @@ class ClipboardFormatsTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void aSecretCopyTellsWindowsToKeepNothing_data() {
-        QTest::addColumn<bool>("fromTheBox");
-        QTest::newRow("the Copy button") << false;
-        QTest::newRow("Ctrl+C in the box") << true;
+    // Every way a password leaves a box for the clipboard, in the securer
+    // on screen: one clipboard update per copy, and in it the text with
+    // the formats that tell Windows' clipboard history, its cloud clipboard
+    // and monitors to keep nothing.
+    void everySecretCopyIsOneMarkedUpdate_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("how");
+        for (const char* how :
+             {"Command4", "Ctrl+C", "Ctrl+Insert", "menu Copy", "Ctrl+X", "Shift+Del", "menu Cut"})
+            QTest::addRow("Text1 %s", how) << "Text1" << QString::fromLatin1(how);
+        for (const char* how : {"Ctrl+C", "Ctrl+Insert", "menu Copy"})
+            QTest::addRow("RichTextReport %s", how) << "RichTextReport" << QString::fromLatin1(how);
     }
-    void aSecretCopyTellsWindowsToKeepNothing() {
-        QFETCH(bool, fromTheBox);
-        QLineEdit box;
-        if (fromTheBox) {
-            vaskerel::MarkCopiesSecret(&box);
-            box.setText(kPassword);
-            box.selectAll();
-            QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
-        } else {
-            vaskerel::CopyToClipboard(kPassword, vaskerel::ClipboardText::Secret);
-        }
+    void everySecretCopyIsOneMarkedUpdate() {
+        QFETCH(QString, box);
+        QFETCH(QString, how);
+        vaskerel::Secure window;
+        vaskerel::OpenWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* control = window.findChild<QWidget*>(box);
+        QVERIFY(control != nullptr);
+        FillAndSelect(control);
 
-        const OpenClipboardForReading clipboard;
-        QVERIFY(clipboard.isOpen());
-        QCOMPARE(ClipboardText(), kPassword);
-        for (const std::wstring& name : kPrivacyFormats) {
-            const std::optional<QByteArray> bytes = ClipboardBytes(name);
-            QVERIFY2(bytes.has_value(), qPrintable(QString::fromStdWString(name)));
-            // A DWORD of 0 (the clipboard may round the block up).
-            QVERIFY2(bytes->size() >= 4 && bytes->left(4) == QByteArray(4, '\0'),
-                     qPrintable(QString::fromStdWString(name) + QStringLiteral(": ") +
-                                QString::fromLatin1(bytes->toHex())));
+        ClipboardListener listener;
+        QVERIFY(listener.isListening());
+        CopyOut(&window, control, how);
+        QCOMPARE(listener.updatesOfOneCopy(), QStringList{QStringLiteral("password marked")});
+        const QString missing = MissingFromClipboard();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+        if (Cuts(how))
+            QVERIFY(qobject_cast<QLineEdit*>(control)->text().isEmpty());
+    }
+
+    // While another program holds the clipboard open, a copy cannot be
+    // made: the window says so, and a cut keeps the text in the box.
+    void aRefusedCopyIsSaid_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Command4", "Ctrl+X", "menu Copy"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void aRefusedCopyIsSaid() {
+        QFETCH(QString, how);
+        vaskerel::Secure window;
+        vaskerel::testing::ScriptedMessageBox messages;
+        window.SetMessageBox(messages.Operation());
+        vaskerel::OpenWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        FillAndSelect(text1);
+        {
+            const ClipboardHeldOpen held;
+            QVERIFY(held.isOpen());
+            CopyOut(&window, text1, how);
         }
+        QCOMPARE(messages.Shown().size(), std::size_t{1});
+        QVERIFY2(QString::fromStdString(messages.Shown().front().prompt)
+                     .startsWith(QLatin1String("The clipboard is in use by another program")),
+                 messages.Shown().front().prompt.c_str());
+        QCOMPARE(text1->text(), kPassword);
     }
 
     void aPlainCopyIsLeftToTheHistory() {
-        vaskerel::CopyToClipboard(QStringLiteral("12"), vaskerel::ClipboardText::Plain);
+        QVERIFY(vaskerel::CopyToClipboard(QStringLiteral("12"), vaskerel::ClipboardText::Plain));
         const OpenClipboardForReading clipboard;
         QVERIFY(clipboard.isOpen());
         QCOMPARE(ClipboardText(), QStringLiteral("12"));
@@ -114,5 +345,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ClipboardFormatsTest)
+VASKEREL_WINDOW_TEST_MAIN(ClipboardFormatsTest)
 #include "clipboard_formats_test.moc"
