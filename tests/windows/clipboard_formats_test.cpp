@@ -116,8 +116,8 @@ public:
     // Lets the updates of one copy arrive: the first within a few seconds,
     // a second one (there should be none) within a moment more.
     QStringList updatesOfOneCopy() {
-        QTest::qWaitFor([this] { return !m_updates.isEmpty(); }, 5000);
-        QTest::qWait(300);
+        if (QTest::qWaitFor([this] { return !m_updates.isEmpty(); }, 5000))
+            QTest::qWait(300);
         return m_updates;
     }
 
@@ -156,7 +156,11 @@ class ClipboardHeldOpen final {
 public:
     ClipboardHeldOpen() {
         m_holder = std::thread([this] {
-            const bool open = OpenClipboard(nullptr) != 0;
+            // Opened for a window: Wine lets anyone open the clipboard
+            // again for no window, as its holder did.
+            HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                          GetModuleHandleW(nullptr), nullptr);
+            const bool open = window != nullptr && OpenClipboard(window) != 0;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_open = open;
@@ -167,6 +171,8 @@ public:
             m_changed.wait(lock, [this] { return m_state == State::Releasing; });
             if (open)
                 CloseClipboard();
+            if (window != nullptr)
+                DestroyWindow(window);
         });
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return m_state != State::Starting; });
@@ -207,8 +213,11 @@ void ChooseFromMenu(QWidget* box, const char* caption) {
     const QPointer<QMenu> open(menu);
     for (QAction* action : menu->actions()) {
         if (action->text().startsWith(QLatin1String(caption))) {
+            bool chosen = false;
+            QObject::connect(action, &QAction::triggered, [&chosen] { chosen = true; });
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
             QTRY_VERIFY(open.isNull());
+            QVERIFY(chosen);
             return;
         }
     }
