@@ -99,6 +99,19 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) ${COPYRIGHT}"
 
 Function .onInit
     SetShellVarContext current
+    ; Started as an uninstaller is, in place (" _?=" ends its command line):
+    ; a copy of the installer under the uninstaller's name, whose version
+    ; resource is the same, taken for an earlier installation's uninstaller.
+    ; It installs nothing, anywhere, and fails, so that the install that
+    ; started it stops too.
+    StrLen $1 $CMDLINE
+    ${For} $0 0 $1
+        StrCpy $2 $CMDLINE 4 $0
+        ${If} $2 == " _?="
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+    ${Next}
 FunctionEnd
 
 Function un.onInit

@@ -5,7 +5,8 @@
 #  - it refuses a folder that holds a user's files and no installation of
 #    the suite (README.txt and LICENSE.txt of the user's; a README.txt and
 #    an Uninstall.exe that is not the suite's): status 3, nothing written,
-#    the user's files byte for byte as they were;
+#    the user's files byte for byte as they were; and where an uninstaller
+#    of the suite fails (a copy of the installer taken for one): status 5;
 #  - over an earlier version, which has a file that this one has not, while
 #    vaskerel-cli.exe or vaskerel.exe of that folder runs: status 4, nothing
 #    changed;
@@ -121,6 +122,15 @@ for files in "README.txt LICENSE.txt" "README.txt Uninstall.exe"; do
         fail "a folder holding $files of the user's: now $(contents "$mine" | tr '\n' ' ')"
     [ ! -e "$installed" ] || fail "a folder holding $files of the user's: $installed made instead"
 done
+# A copy of the installer in a folder, under the uninstaller's name, has the
+# uninstaller's version resource: taken for an installation, which its
+# "uninstaller" fails to remove, status 5, nothing else done.
+cp "$setup" "$mine/Uninstall.exe"
+contents "$mine" >"$work/mine"
+run_setup "$setup" "/D=$mine_windows"
+refused 5 "a folder holding a copy of the installer as Uninstall.exe"
+contents "$mine" | cmp -s - "$work/mine" ||
+    fail "a folder holding a copy of the installer as Uninstall.exe: now $(contents "$mine" | tr '\n' ' ')"
 listing >"$work/before"
 
 # An earlier version, made from the zip's folder, with a file that this
