@@ -76,32 +76,9 @@ for folder in "$suite" "$cli"; do
 done
 
 # The installer, vaskerel-VERSION-windows-x86_64-setup.exe: the suite's
-# staged folder, file by file, so that it installs what the zip holds and its
-# uninstaller removes exactly that. Its lists are written from the folder's
-# listing, in one order, for packaging/windows/installer.nsi.
-lists="$out/installer"
+# staged folder, file by file (windows-installer.sh).
 setup="$suite-setup.exe"
-rm -rf "$lists" "$out/$setup"
-mkdir -p "$lists"
-(
-    cd "$stage/$suite"
-    # Names go into NSIS strings as they are: nothing to quote or expand.
-    if find . | grep -q '[^A-Za-z0-9._+/-]'; then
-        echo "A staged name NSIS would need quoted: $(find . | grep '[^A-Za-z0-9._+/-]')" >&2
-        exit 1
-    fi
-    for dir in . $(find . -mindepth 1 -type d | sort); do
-        winpath="${dir#.}"
-        echo "SetOutPath \"\$INSTDIR${winpath//\//\\}\""
-        find "$dir" -mindepth 1 -maxdepth 1 -type f | sort |
-            sed 's|^\./\(.*\)$|File "${STAGE}/\1"|'
-    done >"$lists/install-files.nsh"
-    {
-        find . -type f | sort | sed -e 's|^\./||' -e 's|/|\\|g' -e 's|^.*$|Delete "$INSTDIR\\&"|'
-        find . -mindepth 1 -type d | sort -r | sed -e 's|^\./||' -e 's|/|\\|g' -e 's|^.*$|RMDir "$INSTDIR\\&"|'
-    } >"$lists/uninstall-files.nsh"
-)
-makensis -V2 -WX -NOCONFIG -INPUTCHARSET UTF8 "-DVERSION=$version" "-DSTAGE=$stage/$suite" \
-    "-DFILES=$lists" "-DOUTFILE=$out/$setup" "$root/packaging/windows/installer.nsi" >/dev/null
+rm -f "$out/$setup"
+bash "$root/scripts/windows-installer.sh" "$stage/$suite" "$version" "$out/$setup"
 (cd "$out" && sha256sum "$setup" >"$setup.sha256")
 echo "$out/$setup"

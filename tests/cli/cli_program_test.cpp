@@ -2,6 +2,10 @@
 
 // Runs the real vaskerel-cli executable: exit statuses, standard output and
 // standard error as a script sees them.
+//
+// Skipped on Windows: starts vaskerel-cli with fork(2) and execv(3) and
+// reads it through POSIX pipes; CliScript runs the cases that both systems
+// share.
 
 #include "support/run_program.h"
 #include "support/sanitizers.h"
@@ -93,6 +97,8 @@ TEST(CliProgram, SecureReadsStandardInput) {
     EXPECT_EQ(empty.err, "vaskerel-cli: Please input your password.\n");
 }
 
+// Skipped on Windows: standard input opened on a directory: Windows cannot
+// redirect one.
 TEST(CliProgram, UnreadableInputEndsWithItsLine) {
     // A directory for standard input, as in `vaskerel-cli secure < /`.
     Launch directory;
@@ -148,6 +154,8 @@ TEST(CliProgram, UsageErrorsKeepArgumentsOfSecureOffStandardError) {
     EXPECT_EQ(tooLong.out, "");
 }
 
+// Skipped on Windows: SIGPIPE: Windows has no signals;
+// CliScript.AReaderThatLeavesEndsTheRunQuietly checks the closed pipe.
 TEST(CliProgram, AReaderThatLeavesEndsTheRunQuietly) {
     // As in `vaskerel-cli generate -n 1000000 | head -1`: by SIGPIPE as usual,
     // or with status 3 where SIGPIPE is ignored; never a message.
@@ -449,6 +457,8 @@ std::string BySignal(int signal) {
 // The prompt and nothing typed reach the terminal, echo is off while the
 // password is typed, and however the program ends the terminal has echo back
 // and nothing of the password left on its input for the shell to read.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) and POSIX signals;
+// cli_console_prompt drives the Windows console prompt under Wine.
 TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
     const std::string password = "hunterTwoXyz";
     struct Case {
@@ -501,6 +511,8 @@ TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
 // with echo on and nothing typed on its input; continued, it asks again and
 // reads with echo off, the password from its start: what it had read before
 // the stop is gone too.
+// Skipped on Windows: job control at a pseudo-terminal (openpty(3)): SIGTSTP,
+// SIGTTIN and SIGCONT; a Windows console stops no program.
 TEST(CliProgram, SecureAtATerminalAsksAgainAfterAStop) {
     const std::string password = "hunterTwoXyz";
     struct Case {
@@ -541,6 +553,8 @@ TEST(CliProgram, SecureAtATerminalAsksAgainAfterAStop) {
 
 // Started with SIGHUP ignored, as by nohup, the program still ignores it
 // while it asks.
+// Skipped on Windows: SIGHUP at a pseudo-terminal (openpty(3)): Windows has
+// no signals to ignore.
 TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
     const std::string password = "hunterTwoXyz";
     TerminalJob job(Setup::HangUpIgnored);
@@ -556,6 +570,8 @@ TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
 // A terminal that the caller left out of canonical mode (`stty -icanon`)
 // still hands over the line as the terminal edits it, and is left that way
 // again.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) left out of canonical
+// mode (termios(3)).
 TEST(CliProgram, SecureAtANonCanonicalTerminalReadsAnEditedLine) {
     const std::string password = "hunterTwoXyz";
     TerminalJob job(Setup::NonCanonical);
@@ -571,6 +587,8 @@ TEST(CliProgram, SecureAtANonCanonicalTerminalReadsAnEditedLine) {
 // Moved to the background while it asks, the program cannot have the
 // terminal's settings back (the foreground's owner sees to them then), and
 // a signal that ends it still does.
+// Skipped on Windows: a pseudo-terminal (openpty(3)), its foreground process
+// group and POSIX signals.
 TEST(CliProgram, SecureAtATerminalMovedToTheBackgroundStillEnds) {
     TerminalJob job;
     ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
@@ -607,6 +625,9 @@ bool BlockedReading(pid_t pid) {
 
 // Started from a shell with `ulimit -c unlimited`, vaskerel-cli waiting for
 // its password has dropped its core limit to nothing, hard limit included.
+// Skipped on Windows: RLIMIT_CORE and /proc/PID/limits; Windows writes no core
+// file, and ProcessHardening.NoDumpAndNoReadingFromOutside checks its
+// hardening.
 TEST(CliProgram, WaitingForThePasswordItCannotDumpCore) {
 #ifdef VASKEREL_EMULATOR
     GTEST_SKIP() << "under qemu-user /proc/PID/exe names the emulator, not vaskerel-cli";
@@ -691,6 +712,8 @@ template <typename Prepare> Overfed Overfeed(std::size_t most, Prepare prepare) 
 
 // A password larger than the memory the program may take: one line on
 // standard error and status 3, not an abort.
+// Skipped on Windows: RLIMIT_AS in a forked child: Windows has no such limit
+// of its own (a job object's would stand in; not tried here).
 TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
 #ifdef VASKEREL_ASAN
     GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
@@ -710,6 +733,8 @@ TEST(CliProgram, OutOfMemoryIsAnErrorLine) {
 
 // On a 32-bit system one string holds at most 1 GiB: a longer input is
 // refused with the out-of-memory line, not an abort.
+// Skipped on Windows: a pipe(2) fed from a forked child; the Windows build is
+// 64-bit, where a string holds more than any input a test can send.
 TEST(CliProgram, AnInputLongerThanAStringHoldsIsAnErrorLine) {
     const std::size_t longest = std::string().max_size();
     if (longest > std::numeric_limits<std::uint32_t>::max())
@@ -723,6 +748,7 @@ TEST(CliProgram, AnInputLongerThanAStringHoldsIsAnErrorLine) {
 // Where the system refuses the hardening (here a filter makes prctl(2)
 // fail, as a sandbox might), each program says so once on standard error,
 // in its own name, and goes on.
+// Skipped on Windows: a seccomp(2) filter that makes prctl(2) fail.
 TEST(CliProgram, AFailedHardeningIsOneWarningLine) {
 #ifdef VASKEREL_EMULATOR
     GTEST_SKIP() << "qemu-user refuses to install a seccomp filter for the program it runs";

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 
 // ReadAll on the descriptors a POSIX system hands a program.
+//
+// Skipped on Windows: pipe(2), memfd_create(2) and a directory opened for
+// reading are POSIX; CliScript feeds vaskerel-cli.exe a pipe and a file
+// instead.
 
 #include "cli/output.h"
 #include "support/first_difference.h"

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 // The draw across fork(2), where there is fork.
+//
+// Skipped on Windows: fork(2): Windows starts every process afresh and has
+// no child that could inherit the parent's random bits.
 
 #include "generator/drawnumber.h"
 

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: MIT
 
+// The hardening at start-up as Linux applies it.
+//
+// Skipped on Windows: setrlimit(2) and prctl(2) in a forked child;
+// ProcessHardening.NoDumpAndNoReadingFromOutside checks the Windows hardening.
+
 #include "platform/processhardening.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,11 @@
 // The heap that every executable links, in a test program that links it
 // too. Under AddressSanitizer the heap is the sanitizer's, which finds a
 // block freed twice itself: the death tests hold there as well.
+//
+// Skipped on Windows: the heap of the Linux build, which stands in for
+// glibc's malloc, tested with fork(2), wait(2) and /proc; the Windows heap
+// (platform/wipingheap_windows.cpp) is seen through the window tests' scans
+// of the process's memory (secret_copies_test).
 
 #include "support/sanitizers.h"
 
@@ -43,6 +48,8 @@ class DoubleFree : public testing::TestWithParam<std::size_t> {};
 
 // Small blocks go to glibc's per-thread cache, larger ones to its bins; a
 // neighbour kept in use stops the freed block from merging into free space.
+// Skipped on Windows: glibc's check of a block freed twice; the Windows C
+// library (msvcrt) has its own.
 TEST_P(DoubleFree, Aborts) {
 #ifdef VASKEREL_EMULATOR
     // Under qemu-user the test cannot start itself again (the system cannot
@@ -109,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Growing, testing::Values(64, 8192, 100000));
 // another thread grows blocks as fast as it can by way of the room aside
 // (blocks of 4 KiB to 1 MiB), and the child grows one such block itself,
 // its bytes kept.
+// Skipped on Windows: fork(2): Windows has no child that inherits a heap.
 TEST(WipingHeap, AChildForkedWhileAnotherThreadGrowsBlocksGrowsOneToo) {
 #ifdef VASKEREL_ASAN
     GTEST_SKIP() << "the address sanitizer's heap stands in for the one tested here";
@@ -159,6 +167,8 @@ TEST(WipingHeap, AChildForkedWhileAnotherThreadGrowsBlocksGrowsOneToo) {
 // A text that grows a piece at a time to 20 MiB, as a pasted or generated
 // text grows in a box, and is then freed: its memory goes back to the
 // system, not to a heap that keeps it resident.
+// Skipped on Windows: the resident memory that /proc/self/status gives;
+// memory_test's emptyingALongPasswordGivesTheHeapBack runs on both systems.
 TEST(WipingHeap, GivesLargeTextsBack) {
 #ifdef VASKEREL_ASAN
     GTEST_SKIP() << "the address sanitizer keeps freed memory aside";

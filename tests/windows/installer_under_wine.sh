@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Windows installer as a user without administrator rights runs it, in a
-# Wine prefix of its own, silently (/S) and with no display: it installs the
-# suite's zip, file for file, into %LOCALAPPDATA%\Programs\Vaskerel, with a
-# Start-menu entry and an entry in Apps & features; the installed
-# vaskerel-cli.exe runs; a second run over the first (an upgrade) succeeds;
-# and the uninstaller, run as Apps & features runs it (its
-# QuietUninstallString), removes every installed file, the shortcut and the
-# entry, and nothing else: a file of the user's own stays, with its folder.
-# Arguments: Wine (wine64; its wineserver64 beside it), the installer
+# Wine prefix of its own, silently (/S) and with no display:
+#  - it refuses a folder that holds a user's files and no installation of
+#    the suite (README.txt and LICENSE.txt of the user's; a README.txt and
+#    an Uninstall.exe that is not the suite's): status 3, nothing written,
+#    the user's files byte for byte as they were; and where an uninstaller
+#    of the suite fails (a copy of the installer taken for one): status 5;
+#  - over an earlier version, which has a file that this one has not, while
+#    vaskerel-cli.exe or vaskerel.exe of that folder runs: status 4, nothing
+#    changed;
+#  - once the suite has ended, it upgrades that version with the earlier
+#    version's own uninstaller: the folder holds this version's files, as
+#    the suite's zip has them, and a file of the user's own, nothing else;
+#    with a Start-menu entry and an entry in Apps & features; the installed
+#    vaskerel-cli.exe runs; the same version again over the first succeeds;
+#  - the uninstaller, run as Apps & features runs it (its
+#    QuietUninstallString), removes every installed file, the shortcut and
+#    the entry, and nothing else: a file of the user's own stays, with its
+#    folder, which a new install then refuses, and accepts once it is empty.
+# The earlier version is made here, from the zip's folder and an extra file,
+# by the script that makes the installer. Arguments: Wine (wine64; its
+# wineserver64 beside it), the installer
 # (vaskerel-VERSION-windows-x86_64-setup.exe) and the suite's zip.
 set -euo pipefail
 export LC_ALL=C
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 wine="$1"
 setup="$(realpath "$2")"
 zip="$(realpath "$3")"
 wineserver="$(dirname "$wine")/wineserver64"
 version="$(basename "$setup" | sed -n 's/^vaskerel-\(.*\)-windows-x86_64-setup\.exe$/\1/p')"
+earlier_version=0.9.0
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaskerel'
 fail() {
     echo "installer_under_wine: $*" >&2
@@ -26,7 +41,9 @@ fail() {
 
 work="$(realpath "$(mktemp -d)")"
 export WINEPREFIX="$work/prefix"
+running=""
 cleanup() {
+    if [ -n "$running" ]; then kill "$running" 2>/dev/null || true; fi
     "$wineserver" -k 2>/dev/null || true
     rm -rf "$work"
 }
@@ -40,25 +57,128 @@ mkdir "$WINEPREFIX"
 "$wineserver" -w
 
 # The user's folders, as Windows names them and as Linux finds them.
-mapfile -t windows < <("$wine" cmd /c 'echo %LOCALAPPDATA%& echo %APPDATA%& echo %TEMP%' </dev/null | tr -d '\r')
+mapfile -t windows < <("$wine" cmd /c 'echo %LOCALAPPDATA%& echo %APPDATA%& echo %TEMP%& echo %USERPROFILE%' </dev/null | tr -d '\r')
 mapfile -t unix < <("$wine" winepath -u "${windows[@]}" </dev/null | tr -d '\r' | xargs -d '\n' realpath -m)
-[ "${#unix[@]}" = 3 ] || fail "the user's folders: ${windows[*]} -> ${unix[*]}"
+[ "${#unix[@]}" = 4 ] || fail "the user's folders: ${windows[*]} -> ${unix[*]}"
 installed_windows="${windows[0]}\\Programs\\Vaskerel"
 installed="${unix[0]}/Programs/Vaskerel"
 shortcut="${unix[1]}/Microsoft/Windows/Start Menu/Programs/Vaskerel.lnk"
 temp="${unix[2]}"
+mine_windows="${windows[3]}\\Documents\\Mine"
+mine="${unix[3]}/Documents/Mine"
 users="$WINEPREFIX/drive_c/users"
 listing() { (cd "$users" && find . \( -type f -printf 'f %s %p\n' \) -o \( ! -type f -printf '%y %p\n' \) | sort); }
-listing >"$work/before"
+# Every file of a folder, by its bytes.
+contents() { (cd "$1" && find . -type f -exec sha256sum {} + | sort -k 2); }
 
 # What the zip holds is what the installer must install, byte for byte.
 mkdir "$work/zip"
 (cd "$work/zip" && unzip -q "$zip")
 expected="$(echo "$work"/zip/*/)"
 
+# Runs an installer silently, with any further arguments; its status in
+# `status`.
+run_setup() {
+    local exe="$1"
+    shift
+    status=0
+    (cd "$(dirname "$exe")" && "$wine" "$(basename "$exe")" /S "$@" </dev/null) || status=$?
+}
+# The installer's refusal: its status, and no shortcut or entry in Apps &
+# features made or changed: those of the version installed, if one is.
+refused() { # the status expected, what was refused, the version installed
+    [ "$status" = "$1" ] || fail "$2: $(basename "$setup") /S ended with status $status, not $1"
+    if [ -z "${3:-}" ]; then
+        [ ! -e "$shortcut" ] || fail "$2: a Start-menu shortcut was made"
+        if "$wine" reg query "$key" </dev/null >/dev/null 2>&1; then
+            fail "$2: an entry in Apps & features was made"
+        fi
+    else
+        [ -f "$shortcut" ] || fail "$2: the Start-menu shortcut is gone"
+        [ "$(value_now DisplayVersion)" = "$3" ] ||
+            fail "$2: the entry in Apps & features is of version \"$(value_now DisplayVersion)\", not $3"
+    fi
+}
+value_now() { # a value of the key, as reg prints it now
+    "$wine" reg query "$key" /v "$1" </dev/null | tr -d '\r' | sed -n "s/^    $1    REG_[A-Z_]*    //p"
+}
+
+# Folders of the user's that the installer refuses, silently: status 3, and
+# the folder as it was, file for file. An Uninstall.exe does not make a
+# folder an installation of the suite: vaskerel-cli.exe, say, under that name.
+for files in "README.txt LICENSE.txt" "README.txt Uninstall.exe"; do
+    rm -rf "$mine"
+    mkdir -p "$mine"
+    for file in $files; do
+        case "$file" in
+        *.txt) printf 'My own %s, which no installer may touch.\r\n' "$file" >"$mine/$file" ;;
+        Uninstall.exe) cp "$expected/vaskerel-cli.exe" "$mine/$file" ;;
+        esac
+    done
+    contents "$mine" >"$work/mine"
+    run_setup "$setup" "/D=$mine_windows"
+    refused 3 "a folder holding $files of the user's"
+    contents "$mine" | cmp -s - "$work/mine" ||
+        fail "a folder holding $files of the user's: now $(contents "$mine" | tr '\n' ' ')"
+    [ ! -e "$installed" ] || fail "a folder holding $files of the user's: $installed made instead"
+done
+# A copy of the installer in a folder, under the uninstaller's name, has the
+# uninstaller's version resource: taken for an installation, which its
+# "uninstaller" fails to remove, status 5, nothing else done.
+cp "$setup" "$mine/Uninstall.exe"
+contents "$mine" >"$work/mine"
+run_setup "$setup" "/D=$mine_windows"
+refused 5 "a folder holding a copy of the installer as Uninstall.exe"
+contents "$mine" | cmp -s - "$work/mine" ||
+    fail "a folder holding a copy of the installer as Uninstall.exe: now $(contents "$mine" | tr '\n' ' ')"
+listing >"$work/before"
+
+# An earlier version, made from the zip's folder, with a file that this
+# version does not have and a README of its own; installed into a folder
+# that does not exist yet.
+earlier="$work/earlier/vaskerel-$earlier_version-windows-x86_64"
+mkdir -p "$work/earlier"
+cp -a "$expected" "$earlier"
+printf 'A licence only the earlier version has.\r\n' >"$earlier/licenses/Earlier-only.txt"
+printf 'Vaskerel %s\r\n' "$earlier_version" >"$earlier/README.txt"
+earlier_setup="$work/earlier/vaskerel-$earlier_version-windows-x86_64-setup.exe"
+bash "$root/scripts/windows-installer.sh" "$earlier" "$earlier_version" "$earlier_setup"
+run_setup "$earlier_setup"
+[ "$status" = 0 ] || fail "the earlier version's installer ended with status $status"
+diff -r --exclude=Uninstall.exe "$earlier" "$installed" >&2 ||
+    fail "the earlier version's files are not those it was made of"
+
+# While a program of the suite in that folder runs, nothing changes:
+# vaskerel-cli.exe waits for a password, and vaskerel.exe, with no display,
+# for ever on its start.
+fifo="$work/input"
+mkfifo "$fifo"
+for command in "vaskerel-cli.exe secure" "vaskerel.exe"; do
+    program="${command%% *}"
+    exec 3<>"$fifo"
+    # shellcheck disable=SC2086 # the command's words
+    "$wine" "$installed_windows\\"$command <"$fifo" >/dev/null 2>&1 &
+    running=$!
+    for _ in $(seq 100); do
+        [[ "$(ps -o args= -p "$running" 2>/dev/null)" == *"$program"* ]] && break
+        sleep 0.1
+    done
+    sleep 1
+    ps -o args= -p "$running" | grep -qF "$program" || fail "$program did not start"
+    contents "$installed" >"$work/running"
+    run_setup "$setup"
+    refused 4 "$program running" "$earlier_version"
+    contents "$installed" | cmp -s - "$work/running" ||
+        fail "$program running: the installed files changed: $(contents "$installed" | diff "$work/running" - | tr '\n' ' ')"
+    kill "$running"
+    wait "$running" 2>/dev/null || true
+    running=""
+    exec 3>&-
+done
+
 install() {
-    (cd "$(dirname "$setup")" && "$wine" "$(basename "$setup")" /S </dev/null) ||
-        fail "$(basename "$setup") /S ended with status $?"
+    run_setup "$setup"
+    [ "$status" = 0 ] || fail "$(basename "$setup") /S ended with status $status"
     [ -d "$installed" ] || fail "nothing installed in $installed"
     [ -f "$installed/Uninstall.exe" ] || fail "no Uninstall.exe in $installed"
     diff -r --exclude=Uninstall.exe --exclude=mine.txt "$expected" "$installed" >&2 ||
@@ -69,10 +189,15 @@ install() {
     grep -qxiF "$installed_windows\\vaskerel.exe" <<<"$(x86_64-w64-mingw32-strings "$shortcut")" ||
         fail "the shortcut does not lead to $installed_windows\\vaskerel.exe"
 }
-value() { # the data of a value of the key, as reg prints it
+value() { # the data of a value of the key, as reg printed it
     sed -n "s/^    $1    REG_[A-Z_]*    //p" "$work/key"
 }
+
+# The upgrade, with a file of the user's own in the folder: the earlier
+# version's files are gone, its extra one too; the user's stays.
+echo "my own notes" >"$installed/mine.txt"
 install
+[ -f "$installed/mine.txt" ] || fail "the upgrade removed the user's file"
 "$wine" reg query "$key" </dev/null | tr -d '\r' >"$work/key" || fail "no key $key"
 for expect in \
     "DisplayName=Vaskerel" \
@@ -98,11 +223,9 @@ out="$(cd "$installed" && "$wine" "$installed_windows\\vaskerel-cli.exe" --versi
     fail "the installed vaskerel-cli.exe --version failed: $out"
 [ "$out" = "vaskerel-cli (vaskerel) $version" ] || fail "the installed vaskerel-cli.exe --version said: $out"
 
-# A file of the user's own in the folder, then the same version over the
-# first: an upgrade replaces the files and keeps the user's.
-echo "my own notes" >"$installed/mine.txt"
+# The same version over itself.
 install
-[ -f "$installed/mine.txt" ] || fail "the upgrade removed the user's file"
+[ -f "$installed/mine.txt" ] || fail "installing the same version again removed the user's file"
 
 # Uninstalling as Apps & features does. The uninstaller copies itself to
 # %TEMP%\~nsuN.tmp\Un.exe, has Windows delete that folder and the copy at its
@@ -120,9 +243,10 @@ quiet="$(value QuietUninstallString)"
     fail "left in $installed: $(cd "$installed" && find . -mindepth 1 | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the shortcut is still there"
 if "$wine" reg query "$key" </dev/null >/dev/null 2>&1; then fail "the key $key is still there"; fi
-# Nothing else of the user's folders changed: the user's file stays, with
-# the folders it needs, and the uninstaller's empty folder in TEMP (the
-# pending deletion of the folder came before that of the copy in it).
+# Nothing else of the user's folders changed since before the earlier
+# version was installed: the user's file stays, with the folders it needs,
+# and the uninstaller's empty folder in TEMP (the pending deletion of the
+# folder came before that of the copy in it).
 "$wineserver" -w
 listing >"$work/after"
 removed="$(comm -23 "$work/before" "$work/after")"
@@ -137,4 +261,14 @@ added="$(comm -13 "$work/before" "$work/after" |
     grep -vxE "d \./${temp#"$users"/}/~nsu[0-9A-F]+\.tmp" || true)"
 [ "$added" = "$(sort <<<"$allowed")" ] ||
     fail "after the uninstall, new in the user's folders: $added"
-echo "installer_under_wine: installed, upgraded and uninstalled $(basename "$setup")"
+
+# The folder that the user's file kept is the user's now: refused; once
+# empty, it takes a new install.
+run_setup "$setup"
+refused 3 "the folder the uninstall left with the user's file in it"
+[ "$(cd "$installed" && find . -mindepth 1)" = "./mine.txt" ] ||
+    fail "the folder the uninstall left: now $(cd "$installed" && find . -mindepth 1 | tr '\n' ' ')"
+rm "$installed/mine.txt"
+install
+echo "installer_under_wine: refused the user's folders and a running suite, upgraded, installed" \
+    "again, uninstalled and installed into an empty folder with $(basename "$setup")"
