@@ -49,7 +49,9 @@ using ConsoleWrite = std::function<bool(const wchar_t* text, DWORD length, DWORD
 // converted unit written however many calls it takes. Returns how many
 // bytes were written, or -1 with errno EIO when a call failed or wrote
 // nothing before anything was written; a call that fails later gives the
-// bytes of the characters written whole until then.
+// bytes of the characters written until then, one whose first UTF-16 unit
+// went out among them (its second is lost with the console's failure), so
+// that no unit is ever sent twice.
 std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes, std::size_t size);
 
 } // namespace vaskerel

@@ -100,8 +100,11 @@ TEST(ConsoleLine, AFailedReadIsAnError) {
     }
 }
 
-// A console that takes at most `takes[i]` units at the i-th write, and
-// fails once they run out; `units` is everything it has shown.
+// A console that takes at most `takes[i]` units at the i-th write, or fails
+// it when that is kFails, and fails every write once they run out; `units`
+// is everything it has shown.
+constexpr DWORD kFails = ~DWORD{0};
+
 struct ScriptedOutput {
     explicit ScriptedOutput(std::vector<DWORD> script) : takes(std::move(script)) {}
 
@@ -112,8 +115,10 @@ struct ScriptedOutput {
     ConsoleWrite Writer() {
         return [this](const wchar_t* text, DWORD length, DWORD& written) {
             written = 0;
-            if (calls == takes.size())
+            if (calls == takes.size() || takes[calls] == kFails) {
+                calls = std::min(calls + 1, takes.size());
                 return false;
+            }
             written = std::min(length, takes[calls++]);
             units.append(text, written);
             return true;
@@ -141,13 +146,46 @@ TEST(ConsoleWrite, AFailureAfterSomeIsTheBytesOfWholeCharacters) {
     for (const Case& write : std::vector<Case>{
              {{1}, 1},    // a
              {{2}, 3},    // a and n with tilde
-             {{1, 2}, 3}, // ... the key's first half alone is not counted
+             {{1, 2}, 7}, // ... and the key's first half, which counts for all of it
              {{2, 2}, 7}, // a, n with tilde and the key
              {{2, 0}, 3}, // a write that takes nothing ends it too
          }) {
         SCOPED_TRACE(write.result);
         ScriptedOutput console(write.takes);
         EXPECT_EQ(WriteUtf8ToConsole(console.Writer(), text.data(), text.size()), write.result);
+    }
+}
+
+// A caller that writes on after a failure, from the bytes it was told were
+// written, never makes the console show a unit twice: a pair cut by the
+// failure loses its second half, rather than showing its first one again.
+TEST(ConsoleWrite, AUnitIsNeverSentTwice) {
+    // a, a key (a surrogate pair), b.
+    const std::string text = "a\xf0\x9f\x94\x91"
+                             "b";
+    struct Case {
+        DWORD takes; // at the first write; the second fails, the third takes all
+        std::wstring shown;
+    };
+    for (const Case& write : std::vector<Case>{
+             {1, L"a\xd83d\xdd11"
+                 L"b"},
+             {2, L"a\xd83d"
+                 L"b"}, // cut inside the pair
+             {3, L"a\xd83d\xdd11"
+                 L"b"},
+         }) {
+        SCOPED_TRACE(write.takes);
+        ScriptedOutput console({write.takes, kFails, 100});
+        std::size_t at = 0;
+        for (int call = 0; call < 3 && at < text.size(); ++call) {
+            const std::ptrdiff_t written =
+                WriteUtf8ToConsole(console.Writer(), text.data() + at, text.size() - at);
+            if (written > 0)
+                at += static_cast<std::size_t>(written);
+        }
+        EXPECT_EQ(at, text.size());
+        EXPECT_EQ(console.units, write.shown);
     }
 }
 
