@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "platform/processhardening.h"
+#include "platform/win32handle_windows.h"
 
 #include <array>
 #include <atomic>
@@ -46,38 +47,33 @@ public:
     // The list is empty (Get() is null) when it could not be built;
     // Error() says why.
     explicit OutsideAccessList(DWORD access) {
-        HANDLE token = nullptr;
-        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+        OwnedHandle token;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive()) == 0) {
             m_error = GetLastError();
             return;
         }
         DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
         std::vector<unsigned char> user(size);
-        const bool haveUser =
-            size != 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
-        m_error = haveUser ? 0 : GetLastError();
-        CloseHandle(token);
-        if (!haveUser)
+        if (size == 0 ||
+            GetTokenInformation(token.Get(), TokenUser, user.data(), size, &size) == 0) {
+            m_error = GetLastError();
             return;
-        PSID userSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+        }
+        const PSID userSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
 
         SID_IDENTIFIER_AUTHORITY creator = SECURITY_CREATOR_SID_AUTHORITY;
         SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
-        PSID ownerRights = nullptr;
-        PSID system = nullptr;
+        OwnedSid ownerRights;
+        OwnedSid system;
         if (AllocateAndInitializeSid(&creator, 1, SECURITY_CREATOR_OWNER_RIGHTS_RID, 0, 0, 0, 0, 0,
-                                     0, 0, &ownerRights) == 0) {
+                                     0, 0, ownerRights.Receive()) == 0 ||
+            AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0,
+                                     system.Receive()) == 0) {
             m_error = GetLastError();
             return;
         }
-        if (AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0,
-                                     &system) == 0) {
-            m_error = GetLastError();
-            FreeSid(ownerRights);
-            return;
-        }
-        const std::array<PSID, 3> sids = {userSid, ownerRights, system};
+        const std::array<PSID, 3> sids = {userSid, ownerRights.Get(), system.Get()};
         DWORD aclSize = sizeof(ACL);
         for (const PSID sid : sids)
             aclSize += sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(sid);
@@ -88,8 +84,6 @@ public:
             if (m_error == 0 && AddAccessAllowedAce(Get(), ACL_REVISION, access, sid) == 0)
                 m_error = GetLastError();
         }
-        FreeSid(system);
-        FreeSid(ownerRights);
         if (m_error != 0)
             m_bytes.clear();
     }
@@ -161,37 +155,31 @@ DWORD RestrictThreadAccess() {
     if (list.Get() == nullptr)
         return list.Error();
     g_threadList = list.Get();
-    HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, &token) == 0)
+    OwnedHandle token;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, token.Receive()) == 0)
         return GetLastError();
     TOKEN_DEFAULT_DACL defaultList{list.Get()};
-    DWORD error =
-        SetTokenInformation(token, TokenDefaultDacl, &defaultList, sizeof defaultList) != 0
-            ? 0
-            : GetLastError();
-    CloseHandle(token);
-    if (error == 0)
-        error = SetAccessList(GetCurrentThread(), list.Get());
+    if (SetTokenInformation(token.Get(), TokenDefaultDacl, &defaultList, sizeof defaultList) == 0)
+        return GetLastError();
+    DWORD error = SetAccessList(GetCurrentThread(), list.Get());
     if (error != 0)
         return error;
     // The threads that were there before (the loader's own, say).
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    const OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot)
         return GetLastError();
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more != 0 && error == 0;
-         more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more != 0 && error == 0;
+         more = Thread32Next(snapshot.Get(), &entry)) {
         if (entry.th32OwnerProcessID != GetCurrentProcessId() ||
             entry.th32ThreadID == GetCurrentThreadId())
             continue;
-        const HANDLE thread = OpenThread(WRITE_DAC, FALSE, entry.th32ThreadID);
-        if (thread == nullptr)
+        const OwnedHandle thread(OpenThread(WRITE_DAC, FALSE, entry.th32ThreadID));
+        if (!thread)
             continue; // it has ended since, or has the list already
-        error = SetAccessList(thread, list.Get());
-        CloseHandle(thread);
+        error = SetAccessList(thread.Get(), list.Get());
     }
-    CloseHandle(snapshot);
     return error;
 }
 
