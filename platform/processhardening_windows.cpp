@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "platform/processhardening_windows.h"
+
 #include "platform/processhardening.h"
 #include "platform/win32handle_windows.h"
 
@@ -104,13 +106,14 @@ DWORD SetAccessList(HANDLE handle, ACL* acl) {
                            nullptr, acl, nullptr);
 }
 
-// Replaces the process's access list with one that grants kOutsideAccess
-// alone. Other processes of the same user then cannot open it to read its
-// memory, write a dump of it or attach a debugger; the process itself
-// keeps full access through its own pseudo handle.
-DWORD RestrictProcessAccess() {
+// Replaces the access list of the process, reached through `process`, with
+// one that grants kOutsideAccess alone. Other processes of the same user
+// then cannot open it to read its memory, write a dump of it or attach a
+// debugger; the process itself keeps full access through its own pseudo
+// handle.
+DWORD RestrictProcessAccess(HANDLE process) {
     OutsideAccessList list(kOutsideAccess);
-    return list.Get() == nullptr ? list.Error() : SetAccessList(GetCurrentProcess(), list.Get());
+    return list.Get() == nullptr ? list.Error() : SetAccessList(process, list.Get());
 }
 
 // The access list every thread gets once the process is hardened; null
@@ -213,22 +216,29 @@ std::string ErrorText(DWORD error) {
     return line.empty() ? "error " + std::to_string(error) : line;
 }
 
-DWORD Harden() {
+} // namespace
+
+DWORD HardenProcessThrough(HANDLE process) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndAtOnce);
     RestrictDllLoading();
-    const DWORD error = RestrictProcessAccess();
-    return error != 0 ? error : RestrictThreadAccess();
+    // Every step is taken, whether the ones before it took effect or not
+    // (the list's elements are evaluated in order); the first failure is
+    // the one told.
+    DWORD first = 0;
+    for (const DWORD error : {RestrictProcessAccess(process), RestrictThreadAccess()}) {
+        if (first == 0)
+            first = error;
+    }
+    return first;
 }
 
-} // namespace
-
 bool HardenProcess() {
-    return Harden() == 0;
+    return HardenProcessThrough(GetCurrentProcess()) == 0;
 }
 
 void HardenProcessOrWarn(const char* programName) {
-    const DWORD error = Harden();
+    const DWORD error = HardenProcessThrough(GetCurrentProcess());
     if (error == 0)
         return;
     std::fprintf(stderr,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "platform/processhardening.h"
+#include "platform/processhardening_windows.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -165,6 +166,25 @@ TEST(ProcessHardening, ThreadsAreClosedToo) {
         EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), WRITE_DAC), DWORD{ERROR_ACCESS_DENIED});
     }
     EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), kThreadOutsideAccess), 0u);
+}
+
+// A step that fails keeps no other from being taken: given a handle to the
+// process without the right to change its access list, the hardening sets
+// the threads' default list and this thread's all the same, and tells the
+// failure.
+TEST(ProcessHardening, AListThatCannotBeSetStopsNoOther) {
+    SUCCEED();
+    const std::vector<DWORD> restricted(3, kThreadOutsideAccess);
+    ASSERT_NE(GrantedAccess(GetCurrentThread()), restricted);
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+    ASSERT_NE(process, nullptr);
+
+    EXPECT_EQ(HardenProcessThrough(process), DWORD{ERROR_ACCESS_DENIED});
+    EXPECT_NE(GrantedAccess(), std::vector<DWORD>(3, kOutsideAccess));
+    EXPECT_EQ(DefaultAccess(), restricted);
+    EXPECT_EQ(GrantedAccess(GetCurrentThread()), restricted);
+    CloseHandle(process);
 }
 
 } // namespace
