@@ -34,6 +34,17 @@ constexpr DWORD kOutsideAccess =
 constexpr DWORD kThreadOutsideAccess =
     SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION | THREAD_TERMINATE;
 
+// The same for its token, which another process of the user reaches with no
+// more than the right to ask the process's name: read it (its user, groups
+// and privileges), and make a token of its own from it, as Windows' own
+// functions that check the process's user against an access list do
+// (ImpersonateSelf, CheckTokenMembership without a token); a copy is a
+// token of its own, and what is done to it does not reach this one.
+// Changing the default access list that new threads and objects get, the
+// privileges, the groups, and who may do what with the token are not among
+// these.
+constexpr DWORD kTokenOutsideAccess = TOKEN_QUERY | TOKEN_DUPLICATE;
+
 // A crash ends the process on the spot: no Windows Error Reporting, so no
 // crash dump of its memory and no dialog.
 LONG WINAPI EndAtOnce(EXCEPTION_POINTERS* exception) {
@@ -116,6 +127,42 @@ DWORD RestrictProcessAccess(HANDLE process) {
     return list.Get() == nullptr ? list.Error() : SetAccessList(process, list.Get());
 }
 
+// The process's own token, opened once, before its access list changes,
+// with the rights that the hardening needs, and kept as long as the
+// process lives: the process opens its token as any other process of its
+// user would, so afterwards it could not open it so again. No other process
+// can take the handle, since none may duplicate this one's handles.
+struct OwnToken {
+    HANDLE handle = nullptr;
+    DWORD error = 0; // why it could not be opened
+};
+
+const OwnToken& Token() {
+    static const OwnToken token = [] {
+        OwnToken own;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_ADJUST_DEFAULT | WRITE_DAC,
+                             &own.handle) == 0) {
+            own.handle = nullptr;
+            own.error = GetLastError();
+        }
+        return own;
+    }();
+    return token;
+}
+
+// Replaces the token's own access list with one that grants
+// kTokenOutsideAccess alone. Any process of the user may open the process
+// to ask its name, and with that its token, which grants the user every
+// right by default: among them to set the default access list that the
+// process's new threads start with, as one that lets the user in again,
+// before a new thread's first act sets a list of its own (OnThreadEvent).
+DWORD RestrictTokenAccess() {
+    if (Token().handle == nullptr)
+        return Token().error;
+    OutsideAccessList list(kTokenOutsideAccess);
+    return list.Get() == nullptr ? list.Error() : SetAccessList(Token().handle, list.Get());
+}
+
 // The access list every thread gets once the process is hardened; null
 // before. It lives as long as the process.
 std::atomic<ACL*> g_threadList{nullptr};
@@ -158,11 +205,11 @@ DWORD RestrictThreadAccess() {
     if (list.Get() == nullptr)
         return list.Error();
     g_threadList = list.Get();
-    OwnedHandle token;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, token.Receive()) == 0)
-        return GetLastError();
+    if (Token().handle == nullptr)
+        return Token().error;
     TOKEN_DEFAULT_DACL defaultList{list.Get()};
-    if (SetTokenInformation(token.Get(), TokenDefaultDacl, &defaultList, sizeof defaultList) == 0)
+    if (SetTokenInformation(Token().handle, TokenDefaultDacl, &defaultList, sizeof defaultList) ==
+        0)
         return GetLastError();
     DWORD error = SetAccessList(GetCurrentThread(), list.Get());
     if (error != 0)
@@ -224,9 +271,11 @@ DWORD HardenProcessThrough(HANDLE process) {
     RestrictDllLoading();
     // Every step is taken, whether the ones before it took effect or not
     // (the list's elements are evaluated in order); the first failure is
-    // the one told.
+    // the one told. The token's list comes before the default list that it
+    // guards.
     DWORD first = 0;
-    for (const DWORD error : {RestrictProcessAccess(process), RestrictThreadAccess()}) {
+    for (const DWORD error :
+         {RestrictProcessAccess(process), RestrictTokenAccess(), RestrictThreadAccess()}) {
         if (first == 0)
             first = error;
     }

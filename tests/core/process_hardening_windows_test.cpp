@@ -18,6 +18,7 @@ constexpr DWORD kOutsideAccess =
     SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
 constexpr DWORD kThreadOutsideAccess =
     SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION | THREAD_TERMINATE;
+constexpr DWORD kTokenOutsideAccess = TOKEN_QUERY | TOKEN_DUPLICATE;
 
 // Opens this process by its id, as another process of the same user would,
 // with `access`; returns the error, 0 if it opened.
@@ -84,6 +85,23 @@ DWORD OpenThreadOf(DWORD id, DWORD access) {
         return GetLastError();
     CloseHandle(thread);
     return 0;
+}
+
+// Opens the token of the process that `process` refers to with `access`;
+// returns the error, 0 if it opened.
+DWORD OpenTokenOf(HANDLE process, DWORD access) {
+    HANDLE token = nullptr;
+    if (OpenProcessToken(process, access, &token) == 0)
+        return GetLastError();
+    CloseHandle(token);
+    return 0;
+}
+
+// This process's token, opened with the right to read its access list,
+// which the handle keeps after the hardening; null if it could not.
+HANDLE OpenTokenToRead() {
+    HANDLE token = nullptr;
+    return OpenProcessToken(GetCurrentProcess(), READ_CONTROL, &token) != 0 ? token : nullptr;
 }
 
 bool UnderWine() {
@@ -168,23 +186,58 @@ TEST(ProcessHardening, ThreadsAreClosedToo) {
     EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), kThreadOutsideAccess), 0u);
 }
 
+// The process's token lets other processes of the user, which reach it
+// through the right to ask the process's name, read it and copy it alone:
+// not set the default access list that the process's new threads start
+// with, nor anything else in it. The process itself hardens again.
+TEST(ProcessHardening, TheTokenCanOnlyBeReadFromOutside) {
+    SUCCEED();
+    const HANDLE token = OpenTokenToRead();
+    ASSERT_NE(token, nullptr);
+    ASSERT_EQ(OpenTokenOf(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT), 0u);
+    ASSERT_TRUE(HardenProcess());
+    EXPECT_EQ(GrantedAccess(token), std::vector<DWORD>(3, kTokenOutsideAccess));
+    CloseHandle(token);
+
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+    ASSERT_NE(process, nullptr);
+    for (const DWORD access : {DWORD{TOKEN_ADJUST_DEFAULT}, DWORD{TOKEN_ADJUST_PRIVILEGES},
+                               DWORD{TOKEN_ADJUST_GROUPS}, DWORD{TOKEN_ALL_ACCESS}}) {
+        SCOPED_TRACE(access);
+        EXPECT_EQ(OpenTokenOf(process, access), DWORD{ERROR_ACCESS_DENIED});
+    }
+    // The owner may always rewrite the list, unless an ACE for OWNER RIGHTS
+    // says otherwise, which Wine does not heed.
+    if (!UnderWine()) {
+        EXPECT_EQ(OpenTokenOf(process, WRITE_DAC), DWORD{ERROR_ACCESS_DENIED});
+    }
+    EXPECT_EQ(OpenTokenOf(process, kTokenOutsideAccess), 0u);
+    CloseHandle(process);
+    EXPECT_TRUE(HardenProcess());
+}
+
 // A step that fails keeps no other from being taken: given a handle to the
 // process without the right to change its access list, the hardening sets
-// the threads' default list and this thread's all the same, and tells the
-// failure.
+// the token's list, the threads' default one and this thread's all the
+// same, and tells the failure.
 TEST(ProcessHardening, AListThatCannotBeSetStopsNoOther) {
     SUCCEED();
     const std::vector<DWORD> restricted(3, kThreadOutsideAccess);
     ASSERT_NE(GrantedAccess(GetCurrentThread()), restricted);
+    const HANDLE token = OpenTokenToRead();
+    ASSERT_NE(token, nullptr);
     const HANDLE process =
         OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
     ASSERT_NE(process, nullptr);
 
     EXPECT_EQ(HardenProcessThrough(process), DWORD{ERROR_ACCESS_DENIED});
     EXPECT_NE(GrantedAccess(), std::vector<DWORD>(3, kOutsideAccess));
+    EXPECT_EQ(GrantedAccess(token), std::vector<DWORD>(3, kTokenOutsideAccess));
     EXPECT_EQ(DefaultAccess(), restricted);
     EXPECT_EQ(GrantedAccess(GetCurrentThread()), restricted);
     CloseHandle(process);
+    CloseHandle(token);
 }
 
 } // namespace
