@@ -52,6 +52,20 @@ LONG WINAPI EndAtOnce(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_CONTINUE_SEARCH; // never reached
 }
 
+// kernel32's, declared here: MinGW's werapi.h does not compile on its own.
+extern "C" HRESULT WINAPI WerSetFlags(DWORD flags);
+constexpr DWORD kWerFaultReportingFlagNoHeap = 1; // WER_FAULT_REPORTING_FLAG_NOHEAP
+
+// A crash that the filter above never sees still reaches Windows Error
+// Reporting: a __fastfail (the wiping heap's, for a pointer that is no
+// block; a system DLL's) ends the process without running it. The report
+// of such a crash, or of a hang, then leaves the heap out, where the
+// passwords are. Returns a Windows error code (an HRESULT), 0 on success.
+DWORD KeepHeapOutOfReports() {
+    const HRESULT result = WerSetFlags(kWerFaultReportingFlagNoHeap);
+    return SUCCEEDED(result) ? 0 : static_cast<DWORD>(result);
+}
+
 // An access list that grants the user, the system and the owner's implicit
 // rights (OWNER RIGHTS, which would otherwise let the owner rewrite the
 // list) `access` alone.
@@ -274,8 +288,8 @@ DWORD HardenProcessThrough(HANDLE process) {
     // the one told. The token's list comes before the default list that it
     // guards.
     DWORD first = 0;
-    for (const DWORD error :
-         {RestrictProcessAccess(process), RestrictTokenAccess(), RestrictThreadAccess()}) {
+    for (const DWORD error : {KeepHeapOutOfReports(), RestrictProcessAccess(process),
+                              RestrictTokenAccess(), RestrictThreadAccess()}) {
         if (first == 0)
             first = error;
     }

@@ -11,6 +11,9 @@
 #include <aclapi.h>
 // clang-format on
 
+// kernel32's; MinGW's werapi.h does not compile on its own.
+extern "C" HRESULT WINAPI WerGetFlags(HANDLE process, PDWORD flags);
+
 namespace vaskerel {
 namespace {
 
@@ -238,6 +241,20 @@ TEST(ProcessHardening, AListThatCannotBeSetStopsNoOther) {
     EXPECT_EQ(GrantedAccess(GetCurrentThread()), restricted);
     CloseHandle(process);
     CloseHandle(token);
+}
+
+// Windows Error Reporting leaves the heap out of a report of the process,
+// for a crash that ends it without the unhandled-exception filter (a
+// __fastfail) or a hang.
+TEST(ProcessHardening, ErrorReportsLeaveTheHeapOut) {
+    SUCCEED();
+    ASSERT_TRUE(HardenProcess());
+    DWORD flags = 0;
+    const HRESULT read = WerGetFlags(GetCurrentProcess(), &flags);
+    if (read == E_NOTIMPL && UnderWine())
+        GTEST_SKIP() << "Wine's WerGetFlags is a stub that tells nothing";
+    ASSERT_EQ(read, S_OK);
+    EXPECT_NE(flags & 1u, 0u) << "WER_FAULT_REPORTING_FLAG_NOHEAP";
 }
 
 } // namespace
