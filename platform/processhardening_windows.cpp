@@ -300,6 +300,18 @@ bool HardenProcess() {
     return HardenProcessThrough(GetCurrentProcess()) == 0;
 }
 
+// oleaut32's, looked up rather than linked, so that vaskerel-cli does not
+// load oleaut32 for nothing. oleaut32 stays loaded: the setting is its own.
+void HardenWindowProgram() {
+    const HMODULE oleaut32 = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (oleaut32 == nullptr)
+        return;
+    // A function without arguments or result, as void (*)(void) matches all.
+    if (const auto setOaNoCache =
+            reinterpret_cast<void (*)()>(GetProcAddress(oleaut32, "SetOaNoCache")))
+        setOaNoCache();
+}
+
 void HardenProcessOrWarn(const char* programName) {
     const DWORD error = HardenProcessThrough(GetCurrentProcess());
     if (error == 0)

@@ -9,6 +9,7 @@
 // clang-format off
 #include <windows.h>
 #include <aclapi.h>
+#include <oleauto.h>
 // clang-format on
 
 // kernel32's; MinGW's werapi.h does not compile on its own.
@@ -255,6 +256,37 @@ TEST(ProcessHardening, ErrorReportsLeaveTheHeapOut) {
         GTEST_SKIP() << "Wine's WerGetFlags is a stub that tells nothing";
     ASSERT_EQ(read, S_OK);
     EXPECT_NE(flags & 1u, 0u) << "WER_FAULT_REPORTING_FLAG_NOHEAP";
+}
+
+// Whether a busy block of the process's heap, from which oleaut32 takes its
+// strings, holds `address`.
+bool HeldInProcessHeap(const void* address) {
+    const HANDLE heap = GetProcessHeap();
+    HeapLock(heap);
+    PROCESS_HEAP_ENTRY entry{};
+    bool held = false;
+    while (!held && HeapWalk(heap, &entry) != 0) {
+        const auto* start = static_cast<const char*>(entry.lpData);
+        held = (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 &&
+               static_cast<const char*>(address) >= start &&
+               static_cast<const char*>(address) < start + entry.cbData;
+    }
+    HeapUnlock(heap);
+    return held;
+}
+
+// In the window program, a string that UI Automation frees (a password that
+// a screen reader asked for among them) goes back to the heap at once,
+// instead of staying taken in oleaut32's cache of strings for later.
+TEST(WindowProgramHardening, FreedStringsAreNotKept) {
+    HardenWindowProgram();
+    for (int round = 0; round < 3; ++round) {
+        BSTR text = SysAllocString(L"hunter2");
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(HeldInProcessHeap(text));
+        SysFreeString(text);
+        EXPECT_FALSE(HeldInProcessHeap(text));
+    }
 }
 
 } // namespace
