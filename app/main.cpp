@@ -32,6 +32,8 @@ int main(int argc, char* argv[]) {
         return *status;
     if (!vaskerel::ChooseWindowSystem())
         return 1;
+    // Before the toolkit makes its first string for a screen reader.
+    vaskerel::HardenWindowProgram();
 
     vaskerel::DisplayGuard displayGuard;
     QApplication application(argc, argv);

@@ -5,13 +5,14 @@
 // What the password prompt (terminal_windows.cpp) and the standard streams
 // (streams_windows.cpp) make of what a Windows console reads and writes,
 // apart from the console calls themselves, which come in as functions: the
-// tests feed them what ReadConsoleW and WriteConsoleW may return, lone
-// surrogates and short writes among it, which a console cannot be made to
-// produce on demand.
+// tests feed them what ReadConsoleW, WriteConsoleW and SetConsoleMode may
+// return, lone surrogates, short writes and a refused mode among it, which
+// a console cannot be made to produce on demand.
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace vaskerel {
@@ -39,6 +40,27 @@ using ConsoleRead = std::function<DWORD(wchar_t* buffer, DWORD size, DWORD& got)
 // no copy of the line is left behind.
 int ReadConsoleLine(const ConsoleRead& read, std::string& text);
 
+// The console calls that asking for a password makes: the tests script a
+// console that refuses to turn echo off, or that holds keys typed ahead.
+struct PromptConsole {
+    std::function<bool(DWORD& mode)> getMode;         // GetConsoleMode of the input
+    std::function<bool(DWORD mode)> setMode;          // SetConsoleMode of the input
+    std::function<void()> flush;                      // FlushConsoleInputBuffer
+    ConsoleRead read;                                 // ReadConsoleW
+    std::function<void(std::wstring_view text)> show; // the prompt and the line's end
+};
+
+// Asks for a password at a console, as ReadPasswordFromTerminal
+// (platform/terminal.h) promises: echo off, with the console's own line
+// editing and Ctrl+C on; what was typed before the prompt thrown away; the
+// prompt shown; one line read (ReadConsoleLine); the line ended on the
+// screen; the console's own mode back; and whatever was typed and not read
+// (a pasted second line, say) thrown away, which the next program to read
+// the console, the shell, would otherwise take. When the console's mode
+// cannot be read, or echo cannot be turned off, nothing is shown, read or
+// thrown away, and EIO is returned; otherwise what ReadConsoleLine returns.
+int AskAtConsole(const PromptConsole& console, std::string& text);
+
 // One WriteConsoleW: `length` units of `text`, `written` of them taken.
 // Returns whether it succeeded.
 using ConsoleWrite = std::function<bool(const wchar_t* text, DWORD length, DWORD& written)>;
@@ -49,7 +71,9 @@ using ConsoleWrite = std::function<bool(const wchar_t* text, DWORD length, DWORD
 // converted unit written however many calls it takes. Returns how many
 // bytes were written, or -1 with errno EIO when a call failed or wrote
 // nothing before anything was written; a call that fails later gives the
-// bytes of the characters written whole until then.
+// bytes of the characters written until then, one whose first UTF-16 unit
+// went out among them (its second is lost with the console's failure), so
+// that no unit is ever sent twice.
 std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes, std::size_t size);
 
 } // namespace vaskerel

@@ -15,4 +15,13 @@ bool HardenProcess();
 // "PROGRAM: warning: ...", before the program goes on unprotected.
 void HardenProcessOrWarn(const char* programName);
 
+// What the window program adds before its toolkit starts. On Windows, the
+// cache in which oleaut32 keeps freed strings (BSTRs) to hand them out
+// again is switched off, so that the texts that UI Automation carries to a
+// screen reader, a password among them, go back to the heap as soon as they
+// are freed instead of being kept there. That heap is the system's
+// (CoTaskMemFree), not the wiping one: their bytes stay until it reuses
+// the place. On Linux there is nothing to add.
+void HardenWindowProgram();
+
 } // namespace vaskerel

@@ -33,4 +33,7 @@ void HardenProcessOrWarn(const char* programName) {
                  programName, error != 0 ? std::strerror(error) : "unknown reason");
 }
 
+// What it switches off is Windows' alone.
+void HardenWindowProgram() {}
+
 } // namespace vaskerel

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 
+#include "platform/processhardening_windows.h"
+
 #include "platform/processhardening.h"
+#include "platform/win32handle_windows.h"
 
 #include <array>
 #include <atomic>
@@ -31,11 +34,36 @@ constexpr DWORD kOutsideAccess =
 constexpr DWORD kThreadOutsideAccess =
     SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION | THREAD_TERMINATE;
 
+// The same for its token, which another process of the user reaches with no
+// more than the right to ask the process's name: read it (its user, groups
+// and privileges), and make a token of its own from it, as Windows' own
+// functions that check the process's user against an access list do
+// (ImpersonateSelf, CheckTokenMembership without a token); a copy is a
+// token of its own, and what is done to it does not reach this one.
+// Changing the default access list that new threads and objects get, the
+// privileges, the groups, and who may do what with the token are not among
+// these.
+constexpr DWORD kTokenOutsideAccess = TOKEN_QUERY | TOKEN_DUPLICATE;
+
 // A crash ends the process on the spot: no Windows Error Reporting, so no
 // crash dump of its memory and no dialog.
 LONG WINAPI EndAtOnce(EXCEPTION_POINTERS* exception) {
     TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
     return EXCEPTION_CONTINUE_SEARCH; // never reached
+}
+
+// kernel32's, declared here: MinGW's werapi.h does not compile on its own.
+extern "C" HRESULT WINAPI WerSetFlags(DWORD flags);
+constexpr DWORD kWerFaultReportingFlagNoHeap = 1; // WER_FAULT_REPORTING_FLAG_NOHEAP
+
+// A crash that the filter above never sees still reaches Windows Error
+// Reporting: a __fastfail (the wiping heap's, for a pointer that is no
+// block; a system DLL's) ends the process without running it. The report
+// of such a crash, or of a hang, then leaves the heap out, where the
+// passwords are. Returns a Windows error code (an HRESULT), 0 on success.
+DWORD KeepHeapOutOfReports() {
+    const HRESULT result = WerSetFlags(kWerFaultReportingFlagNoHeap);
+    return SUCCEEDED(result) ? 0 : static_cast<DWORD>(result);
 }
 
 // An access list that grants the user, the system and the owner's implicit
@@ -46,38 +74,33 @@ public:
     // The list is empty (Get() is null) when it could not be built;
     // Error() says why.
     explicit OutsideAccessList(DWORD access) {
-        HANDLE token = nullptr;
-        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+        OwnedHandle token;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive()) == 0) {
             m_error = GetLastError();
             return;
         }
         DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
         std::vector<unsigned char> user(size);
-        const bool haveUser =
-            size != 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
-        m_error = haveUser ? 0 : GetLastError();
-        CloseHandle(token);
-        if (!haveUser)
+        if (size == 0 ||
+            GetTokenInformation(token.Get(), TokenUser, user.data(), size, &size) == 0) {
+            m_error = GetLastError();
             return;
-        PSID userSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+        }
+        const PSID userSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
 
         SID_IDENTIFIER_AUTHORITY creator = SECURITY_CREATOR_SID_AUTHORITY;
         SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
-        PSID ownerRights = nullptr;
-        PSID system = nullptr;
+        OwnedSid ownerRights;
+        OwnedSid system;
         if (AllocateAndInitializeSid(&creator, 1, SECURITY_CREATOR_OWNER_RIGHTS_RID, 0, 0, 0, 0, 0,
-                                     0, 0, &ownerRights) == 0) {
+                                     0, 0, ownerRights.Receive()) == 0 ||
+            AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0,
+                                     system.Receive()) == 0) {
             m_error = GetLastError();
             return;
         }
-        if (AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0,
-                                     &system) == 0) {
-            m_error = GetLastError();
-            FreeSid(ownerRights);
-            return;
-        }
-        const std::array<PSID, 3> sids = {userSid, ownerRights, system};
+        const std::array<PSID, 3> sids = {userSid, ownerRights.Get(), system.Get()};
         DWORD aclSize = sizeof(ACL);
         for (const PSID sid : sids)
             aclSize += sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(sid);
@@ -88,8 +111,6 @@ public:
             if (m_error == 0 && AddAccessAllowedAce(Get(), ACL_REVISION, access, sid) == 0)
                 m_error = GetLastError();
         }
-        FreeSid(system);
-        FreeSid(ownerRights);
         if (m_error != 0)
             m_bytes.clear();
     }
@@ -110,13 +131,50 @@ DWORD SetAccessList(HANDLE handle, ACL* acl) {
                            nullptr, acl, nullptr);
 }
 
-// Replaces the process's access list with one that grants kOutsideAccess
-// alone. Other processes of the same user then cannot open it to read its
-// memory, write a dump of it or attach a debugger; the process itself
-// keeps full access through its own pseudo handle.
-DWORD RestrictProcessAccess() {
+// Replaces the access list of the process, reached through `process`, with
+// one that grants kOutsideAccess alone. Other processes of the same user
+// then cannot open it to read its memory, write a dump of it or attach a
+// debugger; the process itself keeps full access through its own pseudo
+// handle.
+DWORD RestrictProcessAccess(HANDLE process) {
     OutsideAccessList list(kOutsideAccess);
-    return list.Get() == nullptr ? list.Error() : SetAccessList(GetCurrentProcess(), list.Get());
+    return list.Get() == nullptr ? list.Error() : SetAccessList(process, list.Get());
+}
+
+// The process's own token, opened once, before its access list changes,
+// with the rights that the hardening needs, and kept as long as the
+// process lives: the process opens its token as any other process of its
+// user would, so afterwards it could not open it so again. No other process
+// can take the handle, since none may duplicate this one's handles.
+struct OwnToken {
+    HANDLE handle = nullptr;
+    DWORD error = 0; // why it could not be opened
+};
+
+const OwnToken& Token() {
+    static const OwnToken token = [] {
+        OwnToken own;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_ADJUST_DEFAULT | WRITE_DAC,
+                             &own.handle) == 0) {
+            own.handle = nullptr;
+            own.error = GetLastError();
+        }
+        return own;
+    }();
+    return token;
+}
+
+// Replaces the token's own access list with one that grants
+// kTokenOutsideAccess alone. Any process of the user may open the process
+// to ask its name, and with that its token, which grants the user every
+// right by default: among them to set the default access list that the
+// process's new threads start with, as one that lets the user in again,
+// before a new thread's first act sets a list of its own (OnThreadEvent).
+DWORD RestrictTokenAccess() {
+    if (Token().handle == nullptr)
+        return Token().error;
+    OutsideAccessList list(kTokenOutsideAccess);
+    return list.Get() == nullptr ? list.Error() : SetAccessList(Token().handle, list.Get());
 }
 
 // The access list every thread gets once the process is hardened; null
@@ -161,37 +219,31 @@ DWORD RestrictThreadAccess() {
     if (list.Get() == nullptr)
         return list.Error();
     g_threadList = list.Get();
-    HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, &token) == 0)
-        return GetLastError();
+    if (Token().handle == nullptr)
+        return Token().error;
     TOKEN_DEFAULT_DACL defaultList{list.Get()};
-    DWORD error =
-        SetTokenInformation(token, TokenDefaultDacl, &defaultList, sizeof defaultList) != 0
-            ? 0
-            : GetLastError();
-    CloseHandle(token);
-    if (error == 0)
-        error = SetAccessList(GetCurrentThread(), list.Get());
+    if (SetTokenInformation(Token().handle, TokenDefaultDacl, &defaultList, sizeof defaultList) ==
+        0)
+        return GetLastError();
+    DWORD error = SetAccessList(GetCurrentThread(), list.Get());
     if (error != 0)
         return error;
     // The threads that were there before (the loader's own, say).
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    const OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot)
         return GetLastError();
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more != 0 && error == 0;
-         more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more != 0 && error == 0;
+         more = Thread32Next(snapshot.Get(), &entry)) {
         if (entry.th32OwnerProcessID != GetCurrentProcessId() ||
             entry.th32ThreadID == GetCurrentThreadId())
             continue;
-        const HANDLE thread = OpenThread(WRITE_DAC, FALSE, entry.th32ThreadID);
-        if (thread == nullptr)
+        const OwnedHandle thread(OpenThread(WRITE_DAC, FALSE, entry.th32ThreadID));
+        if (!thread)
             continue; // it has ended since, or has the list already
-        error = SetAccessList(thread, list.Get());
-        CloseHandle(thread);
+        error = SetAccessList(thread.Get(), list.Get());
     }
-    CloseHandle(snapshot);
     return error;
 }
 
@@ -225,22 +277,43 @@ std::string ErrorText(DWORD error) {
     return line.empty() ? "error " + std::to_string(error) : line;
 }
 
-DWORD Harden() {
+} // namespace
+
+DWORD HardenProcessThrough(HANDLE process) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&EndAtOnce);
     RestrictDllLoading();
-    const DWORD error = RestrictProcessAccess();
-    return error != 0 ? error : RestrictThreadAccess();
+    // Every step is taken, whether the ones before it took effect or not
+    // (the list's elements are evaluated in order); the first failure is
+    // the one told. The token's list comes before the default list that it
+    // guards.
+    DWORD first = 0;
+    for (const DWORD error : {KeepHeapOutOfReports(), RestrictProcessAccess(process),
+                              RestrictTokenAccess(), RestrictThreadAccess()}) {
+        if (first == 0)
+            first = error;
+    }
+    return first;
 }
 
-} // namespace
-
 bool HardenProcess() {
-    return Harden() == 0;
+    return HardenProcessThrough(GetCurrentProcess()) == 0;
+}
+
+// oleaut32's, looked up rather than linked, so that vaskerel-cli does not
+// load oleaut32 for nothing. oleaut32 stays loaded: the setting is its own.
+void HardenWindowProgram() {
+    const HMODULE oleaut32 = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (oleaut32 == nullptr)
+        return;
+    // A function without arguments or result, as void (*)(void) matches all.
+    if (const auto setOaNoCache =
+            reinterpret_cast<void (*)()>(GetProcAddress(oleaut32, "SetOaNoCache")))
+        setOaNoCache();
 }
 
 void HardenProcessOrWarn(const char* programName) {
-    const DWORD error = Harden();
+    const DWORD error = HardenProcessThrough(GetCurrentProcess());
     if (error == 0)
         return;
     std::fprintf(stderr,

@@ -82,9 +82,13 @@ std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes, 
         done += std::min(written, asked);
     }
     SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t));
+    // The characters written, a pair cut after its first unit among them:
+    // that unit is on the console, and the caller, who counts bytes, would
+    // otherwise send it again with the rest.
+    while (done > 0 && done < text.size() && starts[done] == starts[done - 1])
+        ++done;
     if (done == text.size())
         return static_cast<std::ptrdiff_t>(whole);
-    // The characters written whole; one cut after its first unit is not.
     const std::size_t taken = starts[done];
     if (taken == 0) {
         errno = EIO;

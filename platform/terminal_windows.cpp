@@ -102,6 +102,24 @@ int ReadConsoleLine(const ConsoleRead& read, std::string& text) {
     return error;
 }
 
+int AskAtConsole(const PromptConsole& console, std::string& text) {
+    Wipe(text);
+    DWORD mode = 0;
+    if (!console.getMode(mode) ||
+        !console.setMode((mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) &
+                         ~static_cast<DWORD>(ENABLE_ECHO_INPUT)))
+        return EIO;
+    // What was typed before the prompt was never meant as the password.
+    console.flush();
+    const std::string_view prompt(cli::kPasswordPrompt); // ASCII
+    console.show(std::wstring(prompt.begin(), prompt.end()));
+    const int result = ReadConsoleLine(console.read, text);
+    console.show(L"\r\n");
+    console.setMode(mode);
+    console.flush();
+    return result;
+}
+
 } // namespace vaskerel
 
 namespace vaskerel::cli {
@@ -111,9 +129,9 @@ namespace {
 // What the control handler needs. It runs on a thread of its own, and may
 // still be running, or only starting, when the reading has ended and the
 // handler has been removed (SetConsoleCtrlHandler does not wait for it):
-// nothing it uses is ever closed. The event and the prompt's console output
-// live as long as the process; the console and its mode are those of the
-// latest prompt, whose settings the handler puts back.
+// nothing it uses is ever closed. The event, the console's input and the
+// prompt's console output live as long as the process; the mode is the
+// console's own, from before the latest prompt, which the handler puts back.
 std::atomic<HANDLE> g_console{INVALID_HANDLE_VALUE}; // the console's input
 std::atomic<HANDLE> g_prompt{INVALID_HANDLE_VALUE};  // where the prompt and the line end go
 std::atomic<DWORD> g_mode{0};                        // the console's own input mode
@@ -122,6 +140,19 @@ std::atomic<DWORD> g_mode{0};                        // the console's own input 
 HANDLE InterruptedEvent() {
     static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     return event;
+}
+
+// The console's input, opened for reading and writing: the standard
+// input's handle may be one for reading alone (cmd.exe's `<CON`, or a
+// caller that opens CONIN$ so), for which the console grants
+// GetConsoleMode but refuses SetConsoleMode. Opened once and never closed
+// (the handler may use it at any time); the standard input's own handle
+// when it cannot be opened.
+HANDLE ConsoleInput(int fd) {
+    static const HANDLE opened =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    return opened != INVALID_HANDLE_VALUE ? opened : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
 // The console's output, opened once and never closed (the handler may write
@@ -136,57 +167,52 @@ HANDLE PromptOutput() {
     return output;
 }
 
-void WriteToPrompt(const wchar_t* text) {
+void WriteToPrompt(std::wstring_view text) {
     const HANDLE prompt = g_prompt.load();
     DWORD written = 0;
-    const DWORD length = static_cast<DWORD>(std::wstring_view(text).size());
-    if (WriteConsoleW(prompt, text, length, &written, nullptr) == 0) {
+    const DWORD length = static_cast<DWORD>(text.size());
+    if (WriteConsoleW(prompt, text.data(), length, &written, nullptr) == 0) {
         // Not a console after all: the prompt's bytes as they are.
-        const std::string bytes(text, text + length);
+        const std::string bytes(text.begin(), text.end());
         WriteFile(prompt, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     }
 }
 
 // Ctrl+C, Ctrl+Break, a closed console window, a log-off or shutdown: the
-// console's mode as it was and the line ended, then the end of the process
-// with the status Windows gives a program that Ctrl+C ends (Wine's own
-// handler would give 0, which a script takes for success).
+// console's mode as it was, what was typed and not read thrown away, and
+// the line ended, then the end of the process with the status Windows gives
+// a program that Ctrl+C ends (Wine's own handler would give 0, which a
+// script takes for success).
 BOOL WINAPI OnControl(DWORD) {
-    SetConsoleMode(g_console.load(), g_mode.load());
+    const HANDLE console = g_console.load();
+    SetConsoleMode(console, g_mode.load());
+    FlushConsoleInputBuffer(console);
     WriteToPrompt(L"\r\n");
     SetEvent(InterruptedEvent());
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
-// Echo off while it lives; the console's mode and the control handler back
-// when it goes, on every way out of the reading.
-class QuietConsole final {
+// The control handler in place while it lives, for the console `console`
+// and the mode it has now.
+class ControlHandler final {
 public:
-    explicit QuietConsole(HANDLE console) : m_console(console) {
+    explicit ControlHandler(HANDLE console) {
         InterruptedEvent(); // before the handler can want it
         g_prompt = PromptOutput();
-        m_quiet = GetConsoleMode(console, &m_mode) != 0;
-        if (m_quiet) {
+        DWORD mode = 0;
+        m_set = GetConsoleMode(console, &mode) != 0;
+        if (m_set) {
             g_console = console;
-            g_mode = m_mode;
+            g_mode = mode;
             SetConsoleCtrlHandler(&OnControl, TRUE);
-            // Whatever was typed ahead was echoed: it goes with the echo.
-            FlushConsoleInputBuffer(console);
-            SetConsoleMode(console, (m_mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) &
-                                        ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
         }
-        const std::string_view prompt(kPasswordPrompt); // ASCII
-        WriteToPrompt(std::wstring(prompt.begin(), prompt.end()).c_str());
     }
-    ~QuietConsole() {
-        if (m_quiet) {
-            SetConsoleMode(m_console, m_mode);
+    ~ControlHandler() {
+        if (m_set)
             SetConsoleCtrlHandler(&OnControl, FALSE);
-        }
-        WriteToPrompt(L"\r\n");
     }
-    QuietConsole(const QuietConsole&) = delete;
-    QuietConsole& operator=(const QuietConsole&) = delete;
+    ControlHandler(const ControlHandler&) = delete;
+    ControlHandler& operator=(const ControlHandler&) = delete;
 
     // After a read that the console broke off: whether Ctrl+C (or another
     // control event) did it, in which case the handler ends the process.
@@ -195,23 +221,24 @@ public:
     }
 
 private:
-    HANDLE m_console;
-    DWORD m_mode = 0;
-    bool m_quiet = false;
+    bool m_set = false;
 };
 
 } // namespace
 
 int ReadPasswordFromTerminal(int fd, std::string& text) {
-    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    QuietConsole quiet(console);
-    return ReadConsoleLine(
+    const HANDLE console = ConsoleInput(fd);
+    const ControlHandler handler(console);
+    const PromptConsole calls{
+        [console](DWORD& mode) { return GetConsoleMode(console, &mode) != 0; },
+        [console](DWORD mode) { return SetConsoleMode(console, mode) != 0; },
+        [console] { FlushConsoleInputBuffer(console); },
         [console](wchar_t* buffer, DWORD size, DWORD& got) -> DWORD {
             for (;;) {
                 got = 0;
                 if (ReadConsoleW(console, buffer, size, &got, nullptr) != 0) {
                     // Ctrl+C may end the read with nothing, too.
-                    if (got == 0 && QuietConsole::Interrupted())
+                    if (got == 0 && ControlHandler::Interrupted())
                         Sleep(INFINITE);
                     return 0;
                 }
@@ -219,11 +246,13 @@ int ReadPasswordFromTerminal(int fd, std::string& text) {
                 if (error != ERROR_OPERATION_ABORTED)
                     return error;
                 // Ctrl+C breaks the read off; its handler ends the process.
-                if (QuietConsole::Interrupted())
+                if (ControlHandler::Interrupted())
                     Sleep(INFINITE);
             }
         },
-        text);
+        [](std::wstring_view shown) { WriteToPrompt(shown); },
+    };
+    return AskAtConsole(calls, text);
 }
 
 } // namespace vaskerel::cli

@@ -13,6 +13,15 @@
 // (_expand, the end cut off wiped first) and otherwise moves it by hand,
 // wiping the old block, so that no copy of its bytes stays behind.
 //
+// A pointer whose size the C library cannot tell (_msize fails: a block
+// freed already, or one that its heap never handed out, such as
+// _aligned_malloc's) ends the process on the spot, before a byte is
+// written: wiping by the size it gives then, SIZE_MAX, would zero whatever
+// follows the block, live blocks among it, until it faulted. (glibc stops a
+// block freed twice at once, too.) A block freed twice after the heap has
+// handed its place out again cannot be told from the new block, and takes
+// it along, as with any heap.
+//
 // operator new and delete allocate with malloc and free through the same
 // wiping. The over-aligned forms stay the library's: nothing here asks for
 // them. Blocks that the C library takes and frees inside itself (stdio's
@@ -33,10 +42,40 @@ void __real_free(void* block);
 void* __wrap_realloc(void* block, std::size_t size);
 void __wrap_free(void* block);
 
+} // extern "C"
+
+namespace {
+
+// The end of the process, at once: __fastfail, which MinGW's headers lack.
+// No handler of the process runs, its unhandled-exception filter neither,
+// and no stack is unwound: the process ends with STATUS_STACK_BUFFER_OVERRUN
+// and `code` as the exception's first detail, which a debugger (and Windows
+// Error Reporting) is told.
+[[noreturn]] void FailFast(unsigned int code) {
+    asm volatile("int $0x29" : : "c"(code) : "memory");
+    __builtin_unreachable();
+}
+
+// The usable size of `block`, slack included, or the end of the process.
+// FAST_FAIL_INVALID_ARG: the argument is wrong, which is what the C runtime
+// (the UCRT's invalid-parameter handler) fails fast with too when it is
+// handed one it cannot take. The heap itself was only asked, not found
+// damaged, so its own code for corruption would say more than is known.
+std::size_t UsableSize(void* block) {
+    const std::size_t size = _msize(block);
+    if (size == static_cast<std::size_t>(-1))
+        FailFast(FAST_FAIL_INVALID_ARG);
+    return size;
+}
+
+} // namespace
+
+extern "C" {
+
 void __wrap_free(void* block) {
     if (block == nullptr)
         return;
-    SecureZeroMemory(block, _msize(block));
+    SecureZeroMemory(block, UsableSize(block));
     __real_free(block);
 }
 
@@ -47,7 +86,7 @@ void* __wrap_realloc(void* block, std::size_t size) {
         __wrap_free(block);
         return nullptr;
     }
-    const std::size_t usable = _msize(block);
+    const std::size_t usable = UsableSize(block);
     if (size < usable)
         SecureZeroMemory(static_cast<char*>(block) + size, usable - size);
     if (_expand(block, size) != nullptr)

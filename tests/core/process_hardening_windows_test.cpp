@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "platform/processhardening.h"
+#include "platform/processhardening_windows.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -8,7 +9,11 @@
 // clang-format off
 #include <windows.h>
 #include <aclapi.h>
+#include <oleauto.h>
 // clang-format on
+
+// kernel32's; MinGW's werapi.h does not compile on its own.
+extern "C" HRESULT WINAPI WerGetFlags(HANDLE process, PDWORD flags);
 
 namespace vaskerel {
 namespace {
@@ -17,6 +22,7 @@ constexpr DWORD kOutsideAccess =
     SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
 constexpr DWORD kThreadOutsideAccess =
     SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION | THREAD_TERMINATE;
+constexpr DWORD kTokenOutsideAccess = TOKEN_QUERY | TOKEN_DUPLICATE;
 
 // Opens this process by its id, as another process of the same user would,
 // with `access`; returns the error, 0 if it opened.
@@ -83,6 +89,23 @@ DWORD OpenThreadOf(DWORD id, DWORD access) {
         return GetLastError();
     CloseHandle(thread);
     return 0;
+}
+
+// Opens the token of the process that `process` refers to with `access`;
+// returns the error, 0 if it opened.
+DWORD OpenTokenOf(HANDLE process, DWORD access) {
+    HANDLE token = nullptr;
+    if (OpenProcessToken(process, access, &token) == 0)
+        return GetLastError();
+    CloseHandle(token);
+    return 0;
+}
+
+// This process's token, opened with the right to read its access list,
+// which the handle keeps after the hardening; null if it could not.
+HANDLE OpenTokenToRead() {
+    HANDLE token = nullptr;
+    return OpenProcessToken(GetCurrentProcess(), READ_CONTROL, &token) != 0 ? token : nullptr;
 }
 
 bool UnderWine() {
@@ -165,6 +188,105 @@ TEST(ProcessHardening, ThreadsAreClosedToo) {
         EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), WRITE_DAC), DWORD{ERROR_ACCESS_DENIED});
     }
     EXPECT_EQ(OpenThreadOf(GetCurrentThreadId(), kThreadOutsideAccess), 0u);
+}
+
+// The process's token lets other processes of the user, which reach it
+// through the right to ask the process's name, read it and copy it alone:
+// not set the default access list that the process's new threads start
+// with, nor anything else in it. The process itself hardens again.
+TEST(ProcessHardening, TheTokenCanOnlyBeReadFromOutside) {
+    SUCCEED();
+    const HANDLE token = OpenTokenToRead();
+    ASSERT_NE(token, nullptr);
+    ASSERT_EQ(OpenTokenOf(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT), 0u);
+    ASSERT_TRUE(HardenProcess());
+    EXPECT_EQ(GrantedAccess(token), std::vector<DWORD>(3, kTokenOutsideAccess));
+    CloseHandle(token);
+
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+    ASSERT_NE(process, nullptr);
+    for (const DWORD access : {DWORD{TOKEN_ADJUST_DEFAULT}, DWORD{TOKEN_ADJUST_PRIVILEGES},
+                               DWORD{TOKEN_ADJUST_GROUPS}, DWORD{TOKEN_ALL_ACCESS}}) {
+        SCOPED_TRACE(access);
+        EXPECT_EQ(OpenTokenOf(process, access), DWORD{ERROR_ACCESS_DENIED});
+    }
+    // The owner may always rewrite the list, unless an ACE for OWNER RIGHTS
+    // says otherwise, which Wine does not heed.
+    if (!UnderWine()) {
+        EXPECT_EQ(OpenTokenOf(process, WRITE_DAC), DWORD{ERROR_ACCESS_DENIED});
+    }
+    EXPECT_EQ(OpenTokenOf(process, kTokenOutsideAccess), 0u);
+    CloseHandle(process);
+    EXPECT_TRUE(HardenProcess());
+}
+
+// A step that fails keeps no other from being taken: given a handle to the
+// process without the right to change its access list, the hardening sets
+// the token's list, the threads' default one and this thread's all the
+// same, and tells the failure.
+TEST(ProcessHardening, AListThatCannotBeSetStopsNoOther) {
+    SUCCEED();
+    const std::vector<DWORD> restricted(3, kThreadOutsideAccess);
+    ASSERT_NE(GrantedAccess(GetCurrentThread()), restricted);
+    const HANDLE token = OpenTokenToRead();
+    ASSERT_NE(token, nullptr);
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+    ASSERT_NE(process, nullptr);
+
+    EXPECT_EQ(HardenProcessThrough(process), DWORD{ERROR_ACCESS_DENIED});
+    EXPECT_NE(GrantedAccess(), std::vector<DWORD>(3, kOutsideAccess));
+    EXPECT_EQ(GrantedAccess(token), std::vector<DWORD>(3, kTokenOutsideAccess));
+    EXPECT_EQ(DefaultAccess(), restricted);
+    EXPECT_EQ(GrantedAccess(GetCurrentThread()), restricted);
+    CloseHandle(process);
+    CloseHandle(token);
+}
+
+// Windows Error Reporting leaves the heap out of a report of the process,
+// for a crash that ends it without the unhandled-exception filter (a
+// __fastfail) or a hang.
+TEST(ProcessHardening, ErrorReportsLeaveTheHeapOut) {
+    SUCCEED();
+    ASSERT_TRUE(HardenProcess());
+    DWORD flags = 0;
+    const HRESULT read = WerGetFlags(GetCurrentProcess(), &flags);
+    if (read == E_NOTIMPL && UnderWine())
+        GTEST_SKIP() << "Wine's WerGetFlags is a stub that tells nothing";
+    ASSERT_EQ(read, S_OK);
+    EXPECT_NE(flags & 1u, 0u) << "WER_FAULT_REPORTING_FLAG_NOHEAP";
+}
+
+// Whether a busy block of the process's heap, from which oleaut32 takes its
+// strings, holds `address`.
+bool HeldInProcessHeap(const void* address) {
+    const HANDLE heap = GetProcessHeap();
+    HeapLock(heap);
+    PROCESS_HEAP_ENTRY entry{};
+    bool held = false;
+    while (!held && HeapWalk(heap, &entry) != 0) {
+        const auto* start = static_cast<const char*>(entry.lpData);
+        held = (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 &&
+               static_cast<const char*>(address) >= start &&
+               static_cast<const char*>(address) < start + entry.cbData;
+    }
+    HeapUnlock(heap);
+    return held;
+}
+
+// In the window program, a string that UI Automation frees (a password that
+// a screen reader asked for among them) goes back to the heap at once,
+// instead of staying taken in oleaut32's cache of strings for later.
+TEST(WindowProgramHardening, FreedStringsAreNotKept) {
+    HardenWindowProgram();
+    for (int round = 0; round < 3; ++round) {
+        BSTR text = SysAllocString(L"hunter2");
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(HeldInProcessHeap(text));
+        SysFreeString(text);
+        EXPECT_FALSE(HeldInProcessHeap(text));
+    }
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 # pseudo-terminal stands in for the keyboard and the screen. Wine makes that
 # console only when standard output is the terminal too, so the secured
 # password shows on the screen: it must show there once, as the output's
-# line, and the typed password never on its own.
+# line, and the typed password never on its own. Last, cmd.exe runs it from
+# a batch file, with `<CON`, and the batch reads a line after it.
 #   console_prompt.py WINE PROGRAM
 import os
 import pty
 import select
 import sys
+import tempfile
 import termios
 import time
 
@@ -58,17 +60,26 @@ def wait(pid, seconds):
     return None
 
 
-def run(keys):
+def run(keys, command=None, then=None):
     """Types `keys` once the prompt is there; returns the screen up to the prompt, the screen
-    after it and the exit status."""
+    after it and the exit status. The command is vaskerel-cli's, or the Windows `command` given
+    (through Wine), at which `then` is typed once the password's line has been answered."""
     pid, terminal = pty.fork()
     if pid == 0:
-        os.execv(wine, [wine, program, "secure", "--side", "right"])
+        os.execv(wine, [wine] + (command or [program, "secure", "--side", "right"]))
     prompt = read_until(terminal, b"Password:", 60)
     quiet = echo_goes_off(terminal, 30)
     time.sleep(0.5)
     os.write(terminal, keys)
-    screen = read_until(terminal, None, 10)
+    if then is None:
+        screen = read_until(terminal, None, 10)
+    else:
+        screen = read_until(terminal, None, 5)
+        try:
+            os.write(terminal, then)
+        except OSError:  # it has ended
+            pass
+        screen += read_until(terminal, b"]", 10)
     status = wait(pid, 30)
     os.close(terminal)
     return prompt, quiet, screen, None if status is None else os.waitstatus_to_exitcode(status)
@@ -108,6 +119,30 @@ for way, keys, status in [
         check(f"{way}: the error line", b"password too long for a terminal" in screen)
     else:
         check(f"{way}: nothing of the password on the screen", typed[:4] not in screen)
+
+# As cmd.exe runs it, from a batch file that reads a line after it, as the
+# shell would next: `<CON` gives the program a console handle for reading
+# alone, on which the console will not turn echo off; and a second line typed
+# with the password (a paste) is gone once the prompt has ended, so the batch
+# reads the line typed after it. The password shows once, on the output's
+# line.
+with tempfile.TemporaryDirectory() as folder:
+    batch = os.path.join(folder, "then-read.bat")
+    with open(batch, "w", newline="\r\n") as script:
+        script.write("@echo off\n")
+        script.write('"Z:%s" secure --side right <CON\n' % program.replace("/", "\\"))
+        script.write("set /p REST=\n")
+        script.write("echo rest[%REST%]\n")
+    prompt, quiet, screen, code = run(typed + b"\rnext\r",
+                                      ["cmd", "/d", "/c", "Z:" + batch.replace("/", "\\")],
+                                      then=b"later\r")
+    print(f"<CON, a line after the password: status {code}, screen {prompt + screen!r}")
+    text = screen.replace(b"\x1b[?25l", b"").replace(b"\x1b[?25h", b"")
+    check("<CON: the prompt", b"Password:" in prompt)
+    check("<CON: the password shows once", text.count(typed) == 1)
+    check("<CON: no line typed after the password is left for the batch", b"rest[next]" not in text)
+    check("<CON: the batch reads the line typed after", b"rest[later]" in text)
+    check(f"<CON: status 0, got {code}", code == 0)
 
 for failure in failures:
     print("FAILED:", failure)
