@@ -5,7 +5,7 @@
 # "ports" for the cross builds of scripts/test-ports.sh, "windows" for
 # those of scripts/test-windows.sh and "windows-qt" for the Qt that
 # scripts/build-qt-windows.sh builds for them. Does nothing when everything
-# is already there.
+# is already there. "clang" adds clang and clang-format for check-clang.sh.
 set -euo pipefail
 
 # Building and running: the toolkit, the fonts of the design, and Qt's
@@ -39,6 +39,9 @@ windows_packages=(
     cmake make libgtest-dev
     g++-mingw-w64-x86-64-posix wine64 zip unzip nsis icoutils python3
 )
+# The style and second-compiler check (check-clang.sh): clang and
+# clang-format, with what a build of the windows needs.
+clang_packages=(clang clang-format)
 # Qt for Windows, built from Debian's source (build-qt-windows.sh): the host
 # Qt's tools, apt's and dpkg's source tools, Ninja and Perl for Qt's build;
 # the fonts the windows' tests find under Wine; Xvfb for the window test on
@@ -54,8 +57,9 @@ case "${1:-test}" in
     ports) packages=("${ports_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}" "${windows_qt_packages[@]}") ;;
     windows-qt) packages=("${windows_qt_packages[@]}") ;;
+    clang) packages=("${run_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}") ;;
     *)
-        echo "usage: $0 [run|test|ports|windows|windows-qt]" >&2
+        echo "usage: $0 [run|test|ports|windows|windows-qt|clang]" >&2
         exit 2
         ;;
 esac

@@ -96,7 +96,9 @@ TEST_P(Growing, LeavesNoCopyBehind) {
 #endif
     const std::size_t size = GetParam();
     auto* block = static_cast<unsigned char*>(std::malloc(size));
-    void* neighbour = std::malloc(size);
+    // Volatile, or clang drops a block that nothing reads, and the grown
+    // block stays in place.
+    void* volatile neighbour = std::malloc(size);
     ASSERT_NE(block, nullptr);
     std::memset(block, 'S', size);
     const auto old = reinterpret_cast<std::uintptr_t>(block);
