@@ -4,6 +4,7 @@
 #include "generator/drawnumber.h"
 #include "generator/generate.h"
 #include "securer/secure.h"
+#include "support/box_actions.h"
 #include "support/controls.h"
 #include "support/process_memory.h"
 #include "support/sanitizers.h"
@@ -11,15 +12,11 @@
 #include "support/window_test_main.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTextEdit>
@@ -46,43 +43,6 @@ std::unique_ptr<FormWindow> Open(const QString& window) {
     if (!QTest::qWaitForWindowActive(opened.get()))
         qFatal("window not active");
     return opened;
-}
-
-// Puts the password into the box and selects all of it.
-void FillAndSelect(QWidget* box) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setText(kPassword);
-        line->selectAll();
-    } else {
-        auto* text = qobject_cast<QTextEdit*>(box);
-        text->setPlainText(kPassword);
-        text->selectAll();
-    }
-    box->setFocus();
-}
-
-// Opens the box's context menu as a right click does and clicks the entry
-// whose caption starts so, with the event loop running: the menu closes, and
-// is deleted later, before the entry's action runs.
-void ChooseFromMenu(QWidget* box, const char* caption) {
-    QWidget* target = box;
-    if (auto* text = qobject_cast<QTextEdit*>(box))
-        target = text->viewport();
-    const QPoint inside(5, 5);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, target->mapToGlobal(inside));
-    QApplication::sendEvent(target, &event);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr)
-        qFatal("no context menu");
-    const QPointer<QMenu> open(menu);
-    for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QLatin1String(caption))) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-            QTRY_VERIFY(open.isNull());
-            return;
-        }
-    }
-    qFatal("no menu entry %s", caption);
 }
 
 // Every change of the clipboard while it lives: whether the text it then
@@ -408,7 +368,7 @@ private Q_SLOTS:
         std::unique_ptr<FormWindow> opened = Open(window);
         auto* control = opened->findChild<QWidget*>(box);
         QVERIFY(control != nullptr);
-        FillAndSelect(control);
+        testing::FillAndSelect(control, kPassword);
         const ClipboardChanges changes;
         if (how == QLatin1String("Ctrl+C"))
             QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
@@ -419,7 +379,9 @@ private Q_SLOTS:
         else if (how == QLatin1String("Shift+Del"))
             QTest::keyClick(control, Qt::Key_Delete, Qt::ShiftModifier);
         else
-            ChooseFromMenu(control, how == QLatin1String("menu Cut") ? "Cu&t" : "&Copy");
+            testing::ChooseFromMenu(control, how == QLatin1String("menu Cut") ? "Cu&t" : "&Copy");
+        if (QTest::currentTestFailed())
+            return;
         Settle();
 
         QCOMPARE(changes.changes(), QStringList{QStringLiteral("password marked")});

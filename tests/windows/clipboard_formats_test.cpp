@@ -8,16 +8,13 @@
 #include "app/suite.h"
 #include "securer/secure.h"
 #include "shell/clipboard.h"
+#include "support/box_actions.h"
 #include "support/scripted_message_box.h"
 #include "support/window_test_main.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
 #include <QStringList>
 #include <QTextEdit>
 #include <QtTest>
@@ -197,46 +194,6 @@ private:
     std::thread m_holder;
 };
 
-// Opens the box's context menu as a right click does and clicks the entry
-// whose caption starts so, with the event loop running.
-void ChooseFromMenu(QWidget* box, const char* caption) {
-    QWidget* target = box;
-    if (auto* text = qobject_cast<QTextEdit*>(box))
-        target = text->viewport();
-    const QPoint inside(5, 5);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, target->mapToGlobal(inside));
-    QApplication::sendEvent(target, &event);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr)
-        qFatal("no context menu");
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    const QPointer<QMenu> open(menu);
-    for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QLatin1String(caption))) {
-            bool chosen = false;
-            QObject::connect(action, &QAction::triggered, [&chosen] { chosen = true; });
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-            QTRY_VERIFY(open.isNull());
-            QVERIFY(chosen);
-            return;
-        }
-    }
-    qFatal("no menu entry %s", caption);
-}
-
-// Puts the password into the box and selects all of it.
-void FillAndSelect(QWidget* box) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setText(kPassword);
-        line->selectAll();
-    } else {
-        auto* text = qobject_cast<QTextEdit*>(box);
-        text->setPlainText(kPassword);
-        text->selectAll();
-    }
-    box->setFocus();
-}
-
 // Copies out of the box the way the row names.
 void CopyOut(QWidget* window, QWidget* box, const QString& how) {
     if (how == QLatin1String("Ctrl+C"))
@@ -248,9 +205,9 @@ void CopyOut(QWidget* window, QWidget* box, const QString& how) {
     else if (how == QLatin1String("Shift+Del"))
         QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
     else if (how == QLatin1String("menu Copy"))
-        ChooseFromMenu(box, "&Copy");
+        vaskerel::testing::ChooseFromMenu(box, "&Copy");
     else if (how == QLatin1String("menu Cut"))
-        ChooseFromMenu(box, "Cu&t");
+        vaskerel::testing::ChooseFromMenu(box, "Cu&t");
     else // the box's Copy button
         QTest::mouseClick(window->findChild<QAbstractButton*>(how), Qt::LeftButton);
 }
@@ -304,11 +261,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* control = window.findChild<QWidget*>(box);
         QVERIFY(control != nullptr);
-        FillAndSelect(control);
+        vaskerel::testing::FillAndSelect(control, kPassword);
 
         ClipboardListener listener;
         QVERIFY(listener.isListening());
         CopyOut(&window, control, how);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(listener.updatesOfOneCopy(), QStringList{QStringLiteral("password marked")});
         const QString missing = MissingFromClipboard();
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
@@ -331,7 +290,7 @@ private Q_SLOTS:
         vaskerel::OpenWindow(window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
-        FillAndSelect(text1);
+        vaskerel::testing::FillAndSelect(text1, kPassword);
         {
             const ClipboardHeldOpen held;
             QVERIFY(held.isOpen());
