@@ -69,9 +69,9 @@ void Show(QWidget& window) {
 }
 
 struct Figures {
-    double paste = 0;  // clipboard into Text1, shown
-    double secure = 0; // the securing run (Command8_Click)
-    double report = 0; // the report (Command9_Click)
+    double paste = 0;  // clipboard into the password box, shown
+    double secure = 0; // the securing run (CommandSecuringRun_Click)
+    double report = 0; // the report (CommandReportRun_Click)
     double show = 0;   // laying out and painting the result
     bool whole = false;
 };
@@ -83,31 +83,32 @@ Figures Measure(const QString& password, const char* side) {
     });
     OpenWindow(window);
     Show(window);
-    auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
-    auto* text2 = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
+    auto* passwordBox = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* suggestionBox = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
     window.findChild<QRadioButton*>(QString::fromLatin1(side))->setChecked(true);
 
     Figures figures;
     QApplication::clipboard()->setText(password);
     QElapsedTimer timer;
     timer.start();
-    text1->setFocus();
-    text1->paste();
+    passwordBox->setFocus();
+    passwordBox->paste();
     Show(window);
     figures.paste = Milliseconds(timer);
 
     timer.restart();
-    window.Command8_Click();
+    window.CommandSecuringRun_Click();
     figures.secure = Milliseconds(timer);
     timer.restart();
-    window.Command9_Click();
+    window.CommandReportRun_Click();
     figures.report = Milliseconds(timer);
     timer.restart();
     Show(window);
     figures.show = Milliseconds(timer);
 
     const qsizetype pads = QLatin1String(side) == QLatin1String("OptionBoth") ? 6 : 3;
-    figures.whole = text1->text() == password && text2->text().size() >= password.size() + pads;
+    figures.whole =
+        passwordBox->text() == password && suggestionBox->text().size() >= password.size() + pads;
     QApplication::clipboard()->clear();
     window.close();
     return figures;
@@ -144,32 +145,32 @@ Emptying MeasureEmptying(const QString& password, int backspaces) {
     Secure window;
     OpenWindow(window);
     Show(window);
-    auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
-    text1->setFocus();
+    auto* passwordBox = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    passwordBox->setFocus();
 
     Emptying figures;
     figures.before = ResidentMiB();
     QApplication::clipboard()->setText(password);
-    QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(passwordBox, Qt::Key_V, Qt::ControlModifier);
     QApplication::clipboard()->clear();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < backspaces; ++i) {
-        QTest::keyClick(text1, Qt::Key_Backspace);
+        QTest::keyClick(passwordBox, Qt::Key_Backspace);
         Show(window);
     }
     if (backspaces > 0)
         figures.backspaces = Milliseconds(timer) / backspaces;
-    QTest::keyClick(text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(passwordBox, Qt::Key_A, Qt::ControlModifier);
     Show(window);
     figures.pasted = ResidentMiB();
 
     timer.restart();
-    QTest::keyClick(text1, Qt::Key_Delete);
+    QTest::keyClick(passwordBox, Qt::Key_Delete);
     Show(window);
     figures.delete_ = Milliseconds(timer);
     figures.emptied = ResidentMiB();
-    figures.empty = text1->text().isEmpty() && !text1->isUndoAvailable();
+    figures.empty = passwordBox->text().isEmpty() && !passwordBox->isUndoAvailable();
     window.close();
     return figures;
 }

@@ -97,10 +97,10 @@ void SetReport(QTextEdit* box, const QString& text) {
     }
 }
 
-// Text2 as the securing run sees it. setText raises textChanged, whose
-// handler runs before setText returns. The run reads back what it assigned
-// and appends a character at a time: the cache keeps that from converting
-// the whole text each time.
+// The suggestion box as the securing run sees it. setText raises
+// textChanged, whose handler runs before setText returns. The run reads back
+// what it assigned and appends a character at a time: the cache keeps that
+// from converting the whole text each time.
 //
 // Every assignment puts its text into the box and runs its change handler,
 // but from the run's first assignment on the box shows nothing: laying out
@@ -199,41 +199,44 @@ Secure::Secure()
             .AccessibleDescription(selectSide),
         Row(&Secure::m_optionLeft, "OptionLeft", "Left", TwipsRect(3360, 3000, 735, 255), 19)
             .AccessibleDescription(selectSide),
-        // Command9 and Command8 lie below the client area: never seen, never
-        // focused, reached only through Command1_Click.
-        Row(&Secure::m_command9, "Command9", "Report", TwipsRect(1920, 4560, 1215, 375), 16)
+        // The report run and the securing run lie below the client area: never
+        // seen, never focused, reached only through CommandSecure_Click.
+        Row(&Secure::m_commandReportRun, "Command9", "Report", TwipsRect(1920, 4560, 1215, 375), 16)
             .NoFocus()
-            .On(&Secure::Command9_Click),
-        Row(&Secure::m_command8, "Command8", "Securing", TwipsRect(600, 4560, 1215, 375), 15)
+            .On(&Secure::CommandReportRun_Click),
+        Row(&Secure::m_commandSecuringRun, "Command8", "Securing", TwipsRect(600, 4560, 1215, 375),
+            15)
             .NoFocus()
-            .On(&Secure::Command8_Click),
-        Row(&Secure::m_command7, "Command7", "&About", TwipsRect(5520, 3600, 1695, 375), 12)
-            .On(&Secure::Command7_Click),
-        Row(&Secure::m_command3, "Command3", "&Ostrevan 2.0", TwipsRect(2280, 4080, 2415, 375), 10)
-            .On(&Secure::Command3_Click),
+            .On(&Secure::CommandSecuringRun_Click),
+        Row(&Secure::m_commandAbout, "Command7", "&About", TwipsRect(5520, 3600, 1695, 375), 12)
+            .On(&Secure::CommandAbout_Click),
+        Row(&Secure::m_commandOpenGenerate, "Command3", "&Ostrevan 2.0",
+            TwipsRect(2280, 4080, 2415, 375), 10)
+            .On(&Secure::CommandOpenGenerate_Click),
         Row(&Secure::m_commandClearAll, "CommandClearAll", "&Clear all text",
             TwipsRect(1920, 3600, 1695, 375), 8)
             .On(&Secure::CommandClearAll_Click),
-        Row(&Secure::m_command5, "Command5", "&Copy", TwipsRect(6120, 1440, 1095, 285), 7)
+        Row(&Secure::m_commandCopySuggestion, "Command5", "&Copy", TwipsRect(6120, 1440, 1095, 285),
+            7)
             .AccessibleName("Copy suggestion")
-            .On(&Secure::Command5_Click),
-        Row(&Secure::m_command4, "Command4", "&Copy", TwipsRect(6120, 960, 1095, 285), 6)
+            .On(&Secure::CommandCopySuggestion_Click),
+        Row(&Secure::m_commandCopyPassword, "Command4", "&Copy", TwipsRect(6120, 960, 1095, 285), 6)
             .AccessibleName("Copy your password")
-            .On(&Secure::Command4_Click),
-        Row(&Secure::m_command2, "Command2", "&Exit", TwipsRect(3720, 3600, 1695, 375), 5)
-            .On(&Secure::Command2_Click),
-        Row(&Secure::m_command1, "Command1", "&Secure", TwipsRect(120, 3600, 1695, 375), 4)
-            .On(&Secure::Command1_Click),
+            .On(&Secure::CommandCopyPassword_Click),
+        Row(&Secure::m_commandExit, "Command2", "&Exit", TwipsRect(3720, 3600, 1695, 375), 5)
+            .On(&Secure::CommandExit_Click),
+        Row(&Secure::m_commandSecure, "Command1", "&Secure", TwipsRect(120, 3600, 1695, 375), 4)
+            .On(&Secure::CommandSecure_Click),
         // The password, its secured form and the report: copies the user
         // takes out of them are secrets, like those of the copy buttons.
-        Row(&Secure::m_text2, "Text2", "", TwipsRect(1320, 1440, 4695, 285), 3)
+        Row(&Secure::m_textSuggestion, "Text2", "", TwipsRect(1320, 1440, 4695, 285), 3)
             .ReadOnly()
             .SecretCopies()
             .Font(SansBoldFont)
-            .On(&Secure::Text2_Change),
-        Row(&Secure::m_text1, "Text1", "", TwipsRect(1320, 960, 4695, 285), 0)
+            .On(&Secure::TextSuggestion_Change),
+        Row(&Secure::m_textPassword, "Text1", "", TwipsRect(1320, 960, 4695, 285), 0)
             .SecretCopies()
-            .On(&Secure::Text1_Change),
+            .On(&Secure::TextPassword_Change),
         Row(&Secure::m_labelSelectSide, "LabelSelectSide", selectSide,
             TwipsRect(120, 3000, 3135, 375), 18),
         Row(&Secure::m_richTextReport, "RichTextReport", "", TwipsRect(1320, 1920, 4695, 975), 17)
@@ -244,8 +247,9 @@ Secure::Secure()
             .Buddy("RichTextReport"),
         Row(&Secure::m_labelCredit, "LabelCredit", "By: Quennith", TwipsRect(120, 4080, 1335, 255),
             13),
-        Row(&Secure::m_label4, "Label4", "By: Quennith", TwipsRect(5760, 4080, 1335, 255), 11),
-        Row(&Secure::m_label3, "Label3",
+        Row(&Secure::m_labelCreditRight, "Label4", "By: Quennith", TwipsRect(5760, 4080, 1335, 255),
+            11),
+        Row(&Secure::m_labelExplanation, "Label3",
             "When securing a password, Tresmolin 2.0 takes the password and adds random "
             "characters to both sides. A secure password contains at least a few mixed "
             "characters.  Tresmolin 2.0 can detect if your password has the form of a secure "
@@ -254,12 +258,12 @@ Secure::Secure()
         Row(&Secure::m_labelSuggestion, "LabelSuggestion",
             "Suggestion:", TwipsRect(120, 1440, 1455, 255), 2)
             .Buddy("Text2"),
-        Row(&Secure::m_label1, "Label1", "Your Password:", TwipsRect(120, 960, 1455, 255), 1)
+        Row(&Secure::m_labelPassword, "Label1", "Your Password:", TwipsRect(120, 960, 1455, 255), 1)
             .Buddy("Text1"),
     });
     m_richTextReport->setWordWrapMode(ReportWrapMode(QString()));
     // The explanation at the top describes the window to a screen reader.
-    setAccessibleDescription(m_label3->text());
+    setAccessibleDescription(m_labelExplanation->text());
 
     // The options form one group that Tab enters at the selected button and
     // the arrow keys move through.
@@ -277,7 +281,7 @@ Secure::Secure()
     // A screen reader may read a caret move in the password box only once
     // "&Clear all text" has given the box the focus, take it for the focus
     // arriving and then say nothing of the box (Orca does).
-    new CaretHomeOnLeaving(m_text1);
+    new CaretHomeOnLeaving(m_textPassword);
 }
 
 void Secure::SetDrawOperation(DrawOperation draw) {
@@ -291,11 +295,11 @@ void Secure::Form_Load() {
 }
 
 void Secure::ApplyTextRules() {
-    const bool password = !m_text1->text().isEmpty();
-    m_command4->setEnabled(password);
-    m_command1->setEnabled(password);
-    const bool secured = !m_text2->text().isEmpty();
-    m_command5->setEnabled(secured);
+    const bool password = !m_textPassword->text().isEmpty();
+    m_commandCopyPassword->setEnabled(password);
+    m_commandSecure->setEnabled(password);
+    const bool secured = !m_textSuggestion->text().isEmpty();
+    m_commandCopySuggestion->setEnabled(secured);
     m_commandClearAll->setEnabled(password || secured);
 }
 
@@ -332,28 +336,28 @@ std::string Secure::ReportText() const {
     return ToCoreText(ReportPlainText());
 }
 
-void Secure::Command1_Click() {
-    Command8_Click();
-    Command9_Click();
+void Secure::CommandSecure_Click() {
+    CommandSecuringRun_Click();
+    CommandReportRun_Click();
     // After a No at the run's question the suggestion stays empty.
-    Announce(m_text2->text().isEmpty() ? QStringLiteral("Password not secured")
-                                       : QStringLiteral("Password secured"));
+    Announce(m_textSuggestion->text().isEmpty() ? QStringLiteral("Password not secured")
+                                                : QStringLiteral("Password secured"));
 }
 
-void Secure::Command2_Click() {
+void Secure::CommandExit_Click() {
     Q_EMIT exitRequested();
 }
 
-void Secure::Command3_Click() {
+void Secure::CommandOpenGenerate_Click() {
     Q_EMIT switchRequested(WindowId::Generate);
 }
 
-void Secure::Command4_Click() {
-    Copied(CopyToClipboard(m_text1->text(), ClipboardText::Secret));
+void Secure::CommandCopyPassword_Click() {
+    Copied(CopyToClipboard(m_textPassword->text(), ClipboardText::Secret));
 }
 
-void Secure::Command5_Click() {
-    Copied(CopyToClipboard(m_text2->text(), ClipboardText::Secret));
+void Secure::CommandCopySuggestion_Click() {
+    Copied(CopyToClipboard(m_textSuggestion->text(), ClipboardText::Secret));
 }
 
 void Secure::CommandCopyReport_Click() {
@@ -361,40 +365,41 @@ void Secure::CommandCopyReport_Click() {
 }
 
 void Secure::CommandClearAll_Click() {
-    m_text1->setText(QString());
-    m_text2->setText(QString());
+    m_textPassword->setText(QString());
+    m_textSuggestion->setText(QString());
     SetReport(m_richTextReport, QString());
     Announce(QStringLiteral("Cleared"));
 }
 
 QWidget* Secure::FocusAfterDisabling(QWidget* /*disabled*/) {
-    return m_text1;
+    return m_textPassword;
 }
 
-void Secure::Command7_Click() {
+void Secure::CommandAbout_Click() {
     MessageBox(kAboutPrompt, MessageBoxButtons::OkOnly, kAboutTitle);
 }
 
-void Secure::Command8_Click() {
-    LineEditSlot secured(m_text2);
+void Secure::CommandSecuringRun_Click() {
+    LineEditSlot secured(m_textSuggestion);
     const MessageBoxOperation messageBox =
         [this](const std::string& prompt, MessageBoxButtons buttons, const std::string& title) {
             return MessageBox(prompt, buttons, title);
         };
-    SecuringRun(ToCoreText(m_text1->text()), SelectedSide(), secured, messageBox, m_draw);
+    SecuringRun(ToCoreText(m_textPassword->text()), SelectedSide(), secured, messageBox, m_draw);
 }
 
-void Secure::Command9_Click() {
+void Secure::CommandReportRun_Click() {
     ReportSlot report(this, m_richTextReport);
-    SecurityReport(ToCoreText(m_text1->text()), ToCoreText(m_text2->text()), report);
+    SecurityReport(ToCoreText(m_textPassword->text()), ToCoreText(m_textSuggestion->text()),
+                   report);
 }
 
-void Secure::Text1_Change() {
+void Secure::TextPassword_Change() {
     ApplyTextRules();
-    FitFontToLength(m_text1, m_text1->text().size());
+    FitFontToLength(m_textPassword, m_textPassword->text().size());
 }
 
-void Secure::Text2_Change() {
+void Secure::TextSuggestion_Change() {
     ApplyTextRules();
 }
 

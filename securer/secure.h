@@ -19,9 +19,9 @@ class QTextEdit;
 namespace vaskerel {
 
 // The securer window, Tresmolin: pads a typed password with drawn characters
-// and writes advice on it. "&Secure" runs the hidden buttons Command8 (the
-// securing run) and Command9 (the report); five buttons follow the contents
-// of the three boxes.
+// and writes advice on it. "&Secure" runs two hidden buttons, the securing
+// run and then the report run; five buttons follow the contents of the three
+// boxes.
 class Secure final : public FormWindow {
     Q_OBJECT
 
@@ -34,18 +34,18 @@ public:
 
     void Form_Load() override;
 
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
+    void CommandSecure_Click();
+    void CommandExit_Click();
+    void CommandOpenGenerate_Click();
+    void CommandCopyPassword_Click();
+    void CommandCopySuggestion_Click();
     void CommandCopyReport_Click();
     void CommandClearAll_Click();
-    void Command7_Click();
-    void Command8_Click();
-    void Command9_Click();
-    void Text1_Change();
-    void Text2_Change();
+    void CommandAbout_Click();
+    void CommandSecuringRun_Click();
+    void CommandReportRun_Click();
+    void TextPassword_Change();
+    void TextSuggestion_Change();
     void RichTextReport_Change();
 
     // The option group's side: the first selected of Left, Right, Both.
@@ -82,25 +82,25 @@ private:
     QRadioButton* m_optionRight = nullptr;
     QRadioButton* m_optionLeft = nullptr;
     QButtonGroup* m_options = nullptr;
-    QPushButton* m_command9 = nullptr;
-    QPushButton* m_command8 = nullptr;
-    QPushButton* m_command7 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QPushButton* m_commandReportRun = nullptr;
+    QPushButton* m_commandSecuringRun = nullptr;
+    QPushButton* m_commandAbout = nullptr;
+    QPushButton* m_commandOpenGenerate = nullptr;
     QPushButton* m_commandClearAll = nullptr;
-    QPushButton* m_command5 = nullptr;
-    QPushButton* m_command4 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QLineEdit* m_text2 = nullptr;
-    QLineEdit* m_text1 = nullptr;
+    QPushButton* m_commandCopySuggestion = nullptr;
+    QPushButton* m_commandCopyPassword = nullptr;
+    QPushButton* m_commandExit = nullptr;
+    QPushButton* m_commandSecure = nullptr;
+    QLineEdit* m_textSuggestion = nullptr;
+    QLineEdit* m_textPassword = nullptr;
     QLabel* m_labelSelectSide = nullptr;
     QTextEdit* m_richTextReport = nullptr;
     QLabel* m_labelReport = nullptr;
     QLabel* m_labelCredit = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label3 = nullptr;
+    QLabel* m_labelCreditRight = nullptr;
+    QLabel* m_labelExplanation = nullptr;
     QLabel* m_labelSuggestion = nullptr;
-    QLabel* m_label1 = nullptr;
+    QLabel* m_labelPassword = nullptr;
 };
 
 } // namespace vaskerel

@@ -55,8 +55,8 @@ struct Fixture {
         OpenWindow(window);
     }
     template <typename T> T* Find(const char* name) { return testing::Control<T>(&window, name); }
-    QLineEdit* Text1() { return Find<QLineEdit>("Text1"); }
-    QLineEdit* Text2() { return Find<QLineEdit>("Text2"); }
+    QLineEdit* Password() { return Find<QLineEdit>("Text1"); }
+    QLineEdit* Suggestion() { return Find<QLineEdit>("Text2"); }
     QTextEdit* Report() { return Find<QTextEdit>("RichTextReport"); }
     QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
     QString State() {
@@ -64,8 +64,8 @@ struct Fixture {
             &window, {"Command1", "Command4", "Command5", "CommandClearAll", "CommandCopyReport"});
     }
     void ExpectOpeningState() {
-        QVERIFY(Text1()->text().isEmpty());
-        QVERIFY(Text2()->text().isEmpty());
+        QVERIFY(Password()->text().isEmpty());
+        QVERIFY(Suggestion()->text().isEmpty());
         QVERIFY(Report()->toPlainText().isEmpty());
         QVERIFY(Find<QRadioButton>("OptionBoth")->isChecked());
         QVERIFY(!Find<QRadioButton>("OptionLeft")->isChecked());
@@ -117,7 +117,7 @@ private Q_SLOTS:
 void SecureTest::opensInItsDesignedState() {
     Fixture f;
     f.ExpectOpeningState();
-    QCOMPARE(f.window.focusWidget(), f.Text1());
+    QCOMPARE(f.window.focusWidget(), f.Password());
     QCOMPARE(f.window.SelectedSide(), SideMode::Both);
 }
 
@@ -168,7 +168,8 @@ void SecureTest::designedTexts() {
 
 void SecureTest::designedLookAndPlaces() {
     Fixture f;
-    // Command8 and Command9 exist but lie below the client area.
+    // The hidden buttons of the securing run (Command8) and the report run
+    // (Command9) exist but lie below the client area.
     for (const char* name : {"Command8", "Command9"}) {
         QPushButton* hidden = f.Button(name);
         QVERIFY(hidden->isVisibleTo(&f.window));
@@ -182,11 +183,11 @@ void SecureTest::designedLookAndPlaces() {
     }
     QCOMPARE(f.window.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(f.window.font().pointSizeF(), 8.25);
-    QVERIFY(f.Text2()->font().bold());
-    QVERIFY(!f.Text1()->font().bold());
-    QVERIFY(f.Text2()->isReadOnly());
-    QVERIFY(!f.Text1()->isReadOnly());
-    QVERIFY(f.Text1()->echoMode() == QLineEdit::Normal);
+    QVERIFY(f.Suggestion()->font().bold());
+    QVERIFY(!f.Password()->font().bold());
+    QVERIFY(f.Suggestion()->isReadOnly());
+    QVERIFY(!f.Password()->isReadOnly());
+    QVERIFY(f.Password()->echoMode() == QLineEdit::Normal);
     const QFont reportFont = f.Report()->document()->defaultFont();
     QCOMPARE(reportFont.family(), QStringLiteral("Arial"));
     QCOMPARE(reportFont.pointSizeF(), 8.5);
@@ -206,9 +207,9 @@ void SecureTest::designedLookAndPlaces() {
     for (QPushButton* button : f.window.findChildren<QPushButton*>())
         QVERIFY(!button->autoDefault() && !button->isDefault());
 
-    // The tab order as designed, without the hidden Command8 and Command9
+    // The tab order as designed, without the two hidden buttons of the runs
     // and with the option group entered at its selected button: walk the
-    // focus chain from Text1.
+    // focus chain from the password box.
     const QStringList designed = {
         QStringLiteral("Text1"),           QStringLiteral("Text2"),
         QStringLiteral("Command1"),        QStringLiteral("Command2"),
@@ -217,12 +218,12 @@ void SecureTest::designedLookAndPlaces() {
         QStringLiteral("Command7"),        QStringLiteral("RichTextReport"),
         QStringLiteral("OptionBoth"),      QStringLiteral("CommandCopyReport")};
     QStringList chain;
-    QWidget* w = f.Text1();
+    QWidget* w = f.Password();
     do {
         if (w->focusPolicy() & Qt::TabFocus && w->parentWidget() == &f.window)
             chain << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != f.Text1() && chain.size() < 40);
+    } while (w != f.Password() && chain.size() < 40);
     QCOMPARE(chain, designed);
 }
 
@@ -249,18 +250,18 @@ void SecureTest::rulesFollowTheContents() {
     Fixture f;
     // Fill every box, then set the row's contents: each rule must set its
     // button both ways.
-    f.Text1()->setText(QStringLiteral("x"));
-    f.Text2()->setText(QStringLiteral("x"));
+    f.Password()->setText(QStringLiteral("x"));
+    f.Suggestion()->setText(QStringLiteral("x"));
     f.Report()->setPlainText(QStringLiteral("x"));
     QCOMPARE(f.State(), kAllEnabled);
-    f.Text1()->setText(password);
-    f.Text2()->setText(secured);
+    f.Password()->setText(password);
+    f.Suggestion()->setText(secured);
     f.Report()->setPlainText(report);
     QCOMPARE(f.State(), expected);
     // A freshly loaded window with these contents agrees.
     Fixture g;
-    g.Text1()->setText(password);
-    g.Text2()->setText(secured);
+    g.Password()->setText(password);
+    g.Suggestion()->setText(secured);
     g.Report()->setPlainText(report);
     g.window.Form_Load();
     QCOMPARE(g.State(), expected);
@@ -268,9 +269,9 @@ void SecureTest::rulesFollowTheContents() {
 
 void SecureTest::typingAndDeletingOneCharacter() {
     Fixture f;
-    QTest::keyClicks(f.Text1(), QStringLiteral("k"));
+    QTest::keyClicks(f.Password(), QStringLiteral("k"));
     QCOMPARE(f.State(), QStringLiteral("11010"));
-    QTest::keyClick(f.Text1(), Qt::Key_Backspace);
+    QTest::keyClick(f.Password(), Qt::Key_Backspace);
     QCOMPARE(f.State(), kAllDisabled);
 }
 
@@ -286,34 +287,34 @@ void SecureTest::typingAfterEmptyingShows_data() {
 void SecureTest::typingAfterEmptyingShows() {
     QFETCH(QString, emptying);
     Fixture f;
-    QTest::keyClicks(f.Text1(), QStringLiteral("k"));
+    QTest::keyClicks(f.Password(), QStringLiteral("k"));
     if (emptying == QLatin1String("Backspace")) {
-        QTest::keyClick(f.Text1(), Qt::Key_Backspace);
+        QTest::keyClick(f.Password(), Qt::Key_Backspace);
     } else if (emptying == QLatin1String("Ctrl+A, Delete")) {
-        QTest::keyClick(f.Text1(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(f.Text1(), Qt::Key_Delete);
+        QTest::keyClick(f.Password(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.Password(), Qt::Key_Delete);
     } else {
         QTest::mouseClick(f.Button("CommandClearAll"), Qt::LeftButton);
     }
-    QVERIFY(f.Text1()->text().isEmpty());
-    QTest::keyClicks(f.Text1(), QStringLiteral("mn"));
-    QCOMPARE(f.Text1()->displayText(), QStringLiteral("mn"));
+    QVERIFY(f.Password()->text().isEmpty());
+    QTest::keyClicks(f.Password(), QStringLiteral("mn"));
+    QCOMPARE(f.Password()->displayText(), QStringLiteral("mn"));
 }
 
 void SecureTest::reportAloneLeavesClearAllDisabled() {
     Fixture f;
-    f.window.Command9_Click();
+    f.window.CommandReportRun_Click();
     QCOMPARE(f.Report()->toPlainText(), PlainReport(QString(), QString()));
     QCOMPARE(f.State(), QStringLiteral("00001"));
 }
 
 void SecureTest::secureRunsTheSecuringRunThenTheReport() {
     Fixture f({2, 32, 92, 58, 30, 86});
-    f.Text1()->setText(QStringLiteral("open sesame"));
+    f.Password()->setText(QStringLiteral("open sesame"));
     QVERIFY(f.window.SelectedSide() == SideMode::Both);
     QTest::mouseClick(f.Button("Command1"), Qt::LeftButton);
     const QString secured = QStringLiteral("!aZopen sesame1|S");
-    QCOMPARE(f.Text2()->text(), secured);
+    QCOMPARE(f.Suggestion()->text(), secured);
     QCOMPARE(f.Report()->toPlainText(), PlainReport(QStringLiteral("open sesame"), secured));
     QCOMPARE(f.State(), kAllEnabled);
     QVERIFY(f.box.Shown().empty());
@@ -322,31 +323,32 @@ void SecureTest::secureRunsTheSecuringRunThenTheReport() {
 
 void SecureTest::secureAfterNoStillReports() {
     Fixture f({}, {MessageBoxAnswer::No});
-    f.Text1()->setText(QStringLiteral("tr0ub4dor"));
-    f.Text2()->setText(QStringLiteral("left from before"));
-    f.window.Command1_Click();
+    f.Password()->setText(QStringLiteral("tr0ub4dor"));
+    f.Suggestion()->setText(QStringLiteral("left from before"));
+    f.window.CommandSecure_Click();
     QCOMPARE(f.box.Shown().size(), std::size_t{1});
     QCOMPARE(f.box.Shown()[0].title, std::string("Tresmolin"));
     QCOMPARE(f.box.Shown()[0].buttons, MessageBoxButtons::YesNoQuestion);
-    QVERIFY(f.Text2()->text().isEmpty());
+    QVERIFY(f.Suggestion()->text().isEmpty());
     QCOMPARE(f.Report()->toPlainText(), kPraise);
     QCOMPARE(f.State(), QStringLiteral("11011"));
 }
 
 void SecureTest::secureWithRightEnablesCopyWithThePassword() {
     Fixture f({22, 31, 67});
-    f.Text1()->setText(QStringLiteral("pw"));
+    f.Password()->setText(QStringLiteral("pw"));
     QTest::mouseClick(f.Find<QRadioButton>("OptionRight"), Qt::LeftButton);
     QVERIFY(f.window.SelectedSide() == SideMode::Right);
     QVERIFY(!f.Find<QRadioButton>("OptionBoth")->isChecked());
-    // What Text2 held, and whether its "&Copy" was enabled, after each change.
+    // What the suggestion box held, and whether its "&Copy" was enabled,
+    // after each change.
     std::vector<std::pair<QString, bool>> seen;
-    QObject::connect(f.Text2(), &QLineEdit::textChanged, [&](const QString& text) {
+    QObject::connect(f.Suggestion(), &QLineEdit::textChanged, [&](const QString& text) {
         seen.emplace_back(text, f.Button("Command5")->isEnabled());
     });
-    f.Text2()->setText(QStringLiteral("old"));
+    f.Suggestion()->setText(QStringLiteral("old"));
     seen.clear();
-    f.window.Command1_Click();
+    f.window.CommandSecure_Click();
     const std::vector<std::pair<QString, bool>> expected = {{QString(), false},
                                                             {QStringLiteral("pw"), true},
                                                             {QStringLiteral("pw'"), true},
@@ -359,61 +361,62 @@ void SecureTest::secureWithRightEnablesCopyWithThePassword() {
 
 void SecureTest::secureTwiceReplacesEverything() {
     Fixture f({68, 69, 70, 71, 72, 73, 32, 33, 34, 35, 36, 37});
-    f.Text1()->setText(QStringLiteral("word"));
-    f.window.Command1_Click();
-    QCOMPARE(f.Text2()->text(), QStringLiteral("ABCwordDEF"));
-    f.window.Command1_Click();
-    QCOMPARE(f.Text2()->text(), QStringLiteral("abcworddef"));
+    f.Password()->setText(QStringLiteral("word"));
+    f.window.CommandSecure_Click();
+    QCOMPARE(f.Suggestion()->text(), QStringLiteral("ABCwordDEF"));
+    f.window.CommandSecure_Click();
+    QCOMPARE(f.Suggestion()->text(), QStringLiteral("abcworddef"));
     QCOMPARE(f.Report()->toPlainText(),
              PlainReport(QStringLiteral("word"), QStringLiteral("abcworddef")));
 }
 
 void SecureTest::deletingThePasswordAfterARun() {
     Fixture f({32, 33, 34});
-    f.Text1()->setText(QStringLiteral("q"));
+    f.Password()->setText(QStringLiteral("q"));
     QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
-    f.window.Command1_Click();
-    QCOMPARE(f.Text2()->text(), QStringLiteral("abcq"));
-    QTest::keyClick(f.Text1(), Qt::Key_End);
-    QTest::keyClick(f.Text1(), Qt::Key_Backspace);
-    QVERIFY(f.Text1()->text().isEmpty());
+    f.window.CommandSecure_Click();
+    QCOMPARE(f.Suggestion()->text(), QStringLiteral("abcq"));
+    QTest::keyClick(f.Password(), Qt::Key_End);
+    QTest::keyClick(f.Password(), Qt::Key_Backspace);
+    QVERIFY(f.Password()->text().isEmpty());
     QCOMPARE(f.State(), QStringLiteral("00111"));
 }
 
 void SecureTest::securingAloneWithoutPasswordShowsItsMessage() {
     Fixture f;
-    f.Text2()->setText(QStringLiteral("kept"));
-    f.window.Command8_Click();
+    f.Suggestion()->setText(QStringLiteral("kept"));
+    f.window.CommandSecuringRun_Click();
     QCOMPARE(f.box.Shown().size(), std::size_t{1});
     QCOMPARE(f.box.Shown()[0].prompt, std::string("Please input your password."));
     QCOMPARE(f.box.Shown()[0].title, std::string("Password Not Found"));
     QCOMPARE(f.box.Shown()[0].buttons, MessageBoxButtons::OkOnly);
-    QCOMPARE(f.Text2()->text(), QStringLiteral("kept"));
+    QCOMPARE(f.Suggestion()->text(), QStringLiteral("kept"));
     QCOMPARE(f.draw.Taken(), std::size_t{0});
 }
 
 void SecureTest::clearAllEmptiesTheBoxesInOrder() {
     Fixture f({32, 33, 34});
-    f.Text1()->setText(QStringLiteral("abc"));
+    f.Password()->setText(QStringLiteral("abc"));
     QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
-    f.window.Command1_Click();
+    f.window.CommandSecure_Click();
     QCOMPARE(f.State(), kAllEnabled);
 
     QStringList order;
-    QObject::connect(f.Text1(), &QLineEdit::textChanged, [&] { order << QStringLiteral("Text1"); });
-    QObject::connect(f.Text2(), &QLineEdit::textChanged, [&] {
+    QObject::connect(f.Password(), &QLineEdit::textChanged,
+                     [&] { order << QStringLiteral("Text1"); });
+    QObject::connect(f.Suggestion(), &QLineEdit::textChanged, [&] {
         order << QStringLiteral("Text2");
-        QVERIFY(f.Text1()->text().isEmpty());
+        QVERIFY(f.Password()->text().isEmpty());
     });
     QObject::connect(f.Report(), &QTextEdit::textChanged, [&] {
         order << QStringLiteral("Report");
-        QVERIFY(f.Text2()->text().isEmpty());
+        QVERIFY(f.Suggestion()->text().isEmpty());
     });
     QTest::mouseClick(f.Button("CommandClearAll"), Qt::LeftButton);
     QCOMPARE(order, (QStringList{QStringLiteral("Text1"), QStringLiteral("Text2"),
                                  QStringLiteral("Report")}));
-    QVERIFY(f.Text1()->text().isEmpty());
-    QVERIFY(f.Text2()->text().isEmpty());
+    QVERIFY(f.Password()->text().isEmpty());
+    QVERIFY(f.Suggestion()->text().isEmpty());
     QVERIFY(f.Report()->toPlainText().isEmpty());
     QCOMPARE(f.State(), kAllDisabled);
     QVERIFY(f.Find<QRadioButton>("OptionLeft")->isChecked());
@@ -421,8 +424,8 @@ void SecureTest::clearAllEmptiesTheBoxesInOrder() {
 
 void SecureTest::copiesAreSecrets() {
     Fixture f({26, 26, 26, 26, 26, 26});
-    f.Text1()->setText(QStringLiteral("copy me"));
-    f.window.Command1_Click();
+    f.Password()->setText(QStringLiteral("copy me"));
+    f.window.CommandSecure_Click();
     const std::vector<std::pair<const char*, QString>> copies = {
         {"Command4", QStringLiteral("copy me")},
         {"Command5", QStringLiteral("...copy me...")},
@@ -449,16 +452,16 @@ void SecureTest::textsOutsideAsciiPassUnchanged() {
     // separator: none gives the secure form, all come back as typed.
     const QString password =
         QStringLiteral("caf\u00e9 \u0436\u0443\u043a \U0001F511\u00a0x\u2028y");
-    f.Text1()->setText(password);
-    f.window.Command1_Click();
+    f.Password()->setText(password);
+    f.window.CommandSecure_Click();
     QVERIFY(f.box.Shown().empty());
     const QString secured = QStringLiteral("abc") + password + QStringLiteral("def");
-    QVERIFY(f.Text2()->text() == secured);
+    QVERIFY(f.Suggestion()->text() == secured);
     const QString report = PlainReport(password, secured);
     QVERIFY(QString::fromStdString(f.window.ReportText()) == report);
     f.window.CommandCopyReport_Click();
     QVERIFY(QGuiApplication::clipboard()->text() == report);
-    f.window.Command5_Click();
+    f.window.CommandCopySuggestion_Click();
     QVERIFY(QGuiApplication::clipboard()->text() == secured);
 }
 
@@ -485,13 +488,13 @@ void SecureTest::anyTextOfTheBoxPassesUnchanged() {
     QFETCH(QString, option);
     QFETCH(QString, secured);
     Fixture f({32, 33, 34, 35, 36, 37});
-    f.Text1()->setText(password);
-    QVERIFY(f.Text1()->text() == password);
+    f.Password()->setText(password);
+    QVERIFY(f.Password()->text() == password);
     QTest::mouseClick(f.Find<QRadioButton>(qPrintable(option)), Qt::LeftButton);
-    f.window.Command1_Click();
+    f.window.CommandSecure_Click();
     // No character turned into a symbol of the secure form: no question.
     QVERIFY(f.box.Shown().empty());
-    QVERIFY(f.Text2()->text() == secured);
+    QVERIFY(f.Suggestion()->text() == secured);
     QVERIFY(f.Report()->toPlainText() == PlainReport(password, secured));
     f.window.CommandCopyReport_Click();
     QVERIFY(QGuiApplication::clipboard()->text() == PlainReport(password, secured));
@@ -501,11 +504,11 @@ void SecureTest::longPasswordIsSecuredWhole() {
     Fixture f({68, 69, 70});
     QString password(100000, QLatin1Char('w'));
     password[50000] = QLatin1Char(' ');
-    f.Text1()->setText(password);
-    QCOMPARE(f.Text1()->text().size(), qsizetype{100000});
+    f.Password()->setText(password);
+    QCOMPARE(f.Password()->text().size(), qsizetype{100000});
     QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
-    f.window.Command1_Click();
-    QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
+    f.window.CommandSecure_Click();
+    QVERIFY(f.Suggestion()->text() == QStringLiteral("ABC") + password);
     QVERIFY(f.Report()->toPlainText() == PlainReport(password, QStringLiteral("ABC") + password));
 }
 
@@ -514,8 +517,8 @@ void SecureTest::longPasswordIsSecuredWhole() {
 // password after a long one looks as it always did.
 void SecureTest::boxesShowEachRunsTextInItsOwnLook() {
     Fixture f({68, 69, 70, 71, 72, 73, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43});
-    const QFont designed = f.Text2()->font();
-    const QFont designedPassword = f.Text1()->font();
+    const QFont designed = f.Suggestion()->font();
+    const QFont designedPassword = f.Password()->font();
     struct Run {
         QString password;
         QString secured;
@@ -530,31 +533,31 @@ void SecureTest::boxesShowEachRunsTextInItsOwnLook() {
          Qt::ScrollBarAsNeeded},
     };
     for (const Run& run : runs) {
-        f.Text1()->setText(run.password);
-        f.window.Command1_Click();
-        QVERIFY(f.Text2()->text() == run.secured);
-        QCOMPARE(f.Text2()->echoMode(), QLineEdit::Normal);
-        QVERIFY(f.Text2()->displayText() == run.secured);
-        QCOMPARE(f.Text1()->font().styleStrategy(), run.strategy);
-        QCOMPARE(f.Text2()->font().styleStrategy(), run.strategy);
+        f.Password()->setText(run.password);
+        f.window.CommandSecure_Click();
+        QVERIFY(f.Suggestion()->text() == run.secured);
+        QCOMPARE(f.Suggestion()->echoMode(), QLineEdit::Normal);
+        QVERIFY(f.Suggestion()->displayText() == run.secured);
+        QCOMPARE(f.Password()->font().styleStrategy(), run.strategy);
+        QCOMPARE(f.Suggestion()->font().styleStrategy(), run.strategy);
         QCOMPARE(f.Report()->verticalScrollBarPolicy(), run.reportBar);
         QVERIFY(f.Report()->toPlainText() == PlainReport(run.password, run.secured));
     }
-    QCOMPARE(f.Text1()->font(), designedPassword);
-    QCOMPARE(f.Text2()->font(), designed);
-    QCOMPARE(f.Text2()->inputMethodHints(), Qt::InputMethodHints(Qt::ImhNone));
+    QCOMPARE(f.Password()->font(), designedPassword);
+    QCOMPARE(f.Suggestion()->font(), designed);
+    QCOMPARE(f.Suggestion()->inputMethodHints(), Qt::InputMethodHints(Qt::ImhNone));
 
     // A message box inside a run, before and after its first assignment,
     // finds the suggestion showing what it holds.
     QStringList shownAtBox;
     f.window.SetMessageBox([&](const std::string&, MessageBoxButtons, const std::string&) {
-        shownAtBox << f.Text2()->displayText() + QLatin1Char('|') + f.Text2()->text();
+        shownAtBox << f.Suggestion()->displayText() + QLatin1Char('|') + f.Suggestion()->text();
         return MessageBoxAnswer::Yes;
     });
-    f.Text1()->setText(QString());
-    f.window.Command8_Click(); // no password: nothing assigned
-    f.Text1()->setText(QStringLiteral("tr0ub4dor"));
-    f.window.Command8_Click(); // the question, after the box is emptied
+    f.Password()->setText(QString());
+    f.window.CommandSecuringRun_Click(); // no password: nothing assigned
+    f.Password()->setText(QStringLiteral("tr0ub4dor"));
+    f.window.CommandSecuringRun_Click(); // the question, after the box is emptied
     QCOMPARE(shownAtBox,
              (QStringList{QStringLiteral("abcworddef|abcworddef"), QStringLiteral("|")}));
 }
@@ -586,9 +589,9 @@ void SecureTest::reportLayoutFollowsItsLongestWord() {
          QFont::PreferDefault},
     };
     for (const Report& report : reports) {
-        f.Text1()->setText(report.password);
-        f.Text2()->setText(report.secured);
-        f.window.Command9_Click();
+        f.Password()->setText(report.password);
+        f.Suggestion()->setText(report.secured);
+        f.window.CommandReportRun_Click();
         QVERIFY2(f.Report()->toPlainText().size() > report.password.size(), report.what);
         QVERIFY2(f.Report()->lineWrapMode() == QTextEdit::WidgetWidth, report.what);
         QVERIFY2(f.Report()->wordWrapMode() == report.wrap, report.what);
@@ -602,14 +605,14 @@ void SecureTest::millionCharacterPasteIsKeptWhole() {
     QString password(1000000, QLatin1Char('w'));
     password[999999] = QChar(0x00e9);
     QGuiApplication::clipboard()->setText(password);
-    f.Text1()->setFocus();
-    f.Text1()->paste();
+    f.Password()->setFocus();
+    f.Password()->paste();
     QGuiApplication::clipboard()->clear();
-    QCOMPARE(f.Text1()->text().size(), password.size());
-    QVERIFY(f.Text1()->text() == password);
+    QCOMPARE(f.Password()->text().size(), password.size());
+    QVERIFY(f.Password()->text() == password);
     QTest::mouseClick(f.Find<QRadioButton>("OptionLeft"), Qt::LeftButton);
-    f.window.Command8_Click();
-    QVERIFY(f.Text2()->text() == QStringLiteral("ABC") + password);
+    f.window.CommandSecuringRun_Click();
+    QVERIFY(f.Suggestion()->text() == QStringLiteral("ABC") + password);
 }
 
 void SecureTest::keyboardReachesOnlyWhatIsSeen() {
@@ -638,18 +641,18 @@ void SecureTest::keyboardReachesOnlyWhatIsSeen() {
 
     // Leaving the group and coming back finds the selection; so does a click.
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), f.Text1()); // "&Copy" of the report is disabled
+    QCOMPARE(QApplication::focusWidget(), f.Password()); // "&Copy" of the report is disabled
     press(Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), left);
     QTest::mouseClick(right, Qt::LeftButton);
-    f.Text1()->setFocus();
+    f.Password()->setFocus();
     press(Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), right);
 
     // Nothing the keyboard reaches runs the securing run or the report alone.
     for (const char* name : {"Command8", "Command9"})
         QCOMPARE(f.Button(name)->focusPolicy(), Qt::NoFocus);
-    QVERIFY(f.Text2()->text().isEmpty());
+    QVERIFY(f.Suggestion()->text().isEmpty());
     QVERIFY(f.Report()->toPlainText().isEmpty());
 }
 
