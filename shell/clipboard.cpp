@@ -58,8 +58,9 @@ bool Put(QMimeData* data, QClipboard::Mode mode = QClipboard::Clipboard) {
     return !given.isNull() && clipboard->mimeData(mode) == given.data();
 }
 
-// Puts the hint on the copy a box has just made of `copied` on the selection
-// clipboard, if that copy is what it holds (it may belong to another program).
+// Puts the hint on the copy that selecting `selected` in a box has just put
+// on the selection clipboard, if that copy is what it holds (it may belong to
+// another program).
 void MarkSelectionCopy(const QString& selected) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (selected.isEmpty() || !clipboard->supportsSelection() || !clipboard->ownsSelection())
@@ -81,18 +82,19 @@ void SayRefused(QWidget* box) {
 // its entry's action runs.
 template <typename Copy> void RouteCopies(QMenu* menu, QWidget* box, Copy copy) {
     for (QAction* action : menu->actions()) {
-        // A line edit's entries carry no names; its connections say what
-        // each one does. A text edit's are named.
-        bool copies = QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(copy()));
-        bool cuts = QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(cut()));
-        if (action->objectName() == QLatin1String("edit-copy") ||
-            action->objectName() == QLatin1String("edit-cut")) {
-            copies = action->objectName() == QLatin1String("edit-copy");
-            cuts = !copies;
+        const QString name = action->objectName();
+        bool cuts = false;
+        if (name == QLatin1String("edit-copy") || name == QLatin1String("edit-cut")) {
+            // A text edit's entries are named, and run its text control's copy.
+            cuts = name == QLatin1String("edit-cut");
             QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        } else if (QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(cut()))) {
+            // A line edit's entries carry no names: their connections tell.
+            cuts = true;
+        } else if (!QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(copy()))) {
+            continue;
         }
-        if (copies || cuts)
-            QObject::connect(action, &QAction::triggered, box, [copy, cuts] { copy(cuts); });
+        QObject::connect(action, &QAction::triggered, box, [copy, cuts] { copy(cuts); });
     }
 }
 
