@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/commandline.h"
 #include "app/startup.h"
 #include "app/suite.h"
+#include "core/commandline.h"
+#include "core/version.h"
+#include "gui/formwindow.h"
+#include "gui/look.h"
 #include "platform/processhardening.h"
 #include "platform/streams.h"
 #include "platform/windowsystem.h"
-#include "seams/version.h"
-#include "shell/formwindow.h"
-#include "shell/look.h"
 
 #include <QApplication>
 #include <iostream>
@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status =
             vaskerel::FinishCommandLine(command, std::cout, std::cerr))
         return *status;
-    if (!vaskerel::ChooseWindowSystem())
+    if (!vaskerel::ChooseWindowSystem(vaskerel::kPackageName))
         return 1;
     // Before the toolkit makes its first string for a screen reader.
     vaskerel::HardenWindowProgram();

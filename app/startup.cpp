@@ -2,7 +2,7 @@
 
 #include "app/startup.h"
 
-#include "seams/version.h"
+#include "core/version.h"
 
 #include <QByteArray>
 #include <QDir>

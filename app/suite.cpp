@@ -2,9 +2,9 @@
 
 #include "app/suite.h"
 
-#include "generator/generate.h"
-#include "securer/secure.h"
-#include "shell/begin.h"
+#include "gui/begin.h"
+#include "gui/generate.h"
+#include "gui/secure.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "seams/messagebox.h"
-#include "shell/formwindow.h"
+#include "core/messagebox.h"
+#include "gui/formwindow.h"
 
 #include <QObject>
 #include <QPointer>

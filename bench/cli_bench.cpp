@@ -3,9 +3,9 @@
 #include "bench/cli_bench.h"
 
 #include "cli/cli.h"
-#include "generator/drawnumber.h"
-#include "generator/generationrun.h"
-#include "generator/randomsource.h"
+#include "core/generator/drawnumber.h"
+#include "core/generator/generationrun.h"
+#include "core/generator/randomsource.h"
 
 #include <algorithm>
 #include <cerrno>

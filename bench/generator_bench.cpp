@@ -3,9 +3,9 @@
 #include "bench/generator_bench.h"
 
 #include "app/suite.h"
-#include "generator/drawnumber.h"
-#include "generator/generate.h"
-#include "generator/generationrun.h"
+#include "core/generator/drawnumber.h"
+#include "core/generator/generationrun.h"
+#include "gui/generate.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "bench/securer_bench.h"
 #include "bench/startup_bench.h"
 #include "bench/switching_bench.h"
-#include "shell/look.h"
+#include "gui/look.h"
 
 #include <QApplication>
 #include <cstdio>

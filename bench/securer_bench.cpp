@@ -3,8 +3,8 @@
 #include "bench/securer_bench.h"
 
 #include "app/suite.h"
-#include "generator/charactertable.h"
-#include "securer/secure.h"
+#include "core/generator/charactertable.h"
+#include "gui/secure.h"
 
 #include <QApplication>
 #include <QClipboard>

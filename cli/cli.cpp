@@ -2,13 +2,13 @@
 
 #include "cli/cli.h"
 
-#include "generator/bulkdraw.h"
-#include "seams/messagebox.h"
-#include "seams/terminaltext.h"
-#include "seams/textslot.h"
-#include "seams/version.h"
-#include "securer/securingrun.h"
-#include "securer/securityreport.h"
+#include "core/generator/bulkdraw.h"
+#include "core/messagebox.h"
+#include "core/securer/securingrun.h"
+#include "core/securer/securityreport.h"
+#include "core/terminaltext.h"
+#include "core/textslot.h"
+#include "core/version.h"
 
 #include <algorithm>
 #include <cerrno>

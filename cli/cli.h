@@ -3,9 +3,9 @@
 #pragma once
 
 #include "cli/output.h"
-#include "generator/drawnumber.h"
-#include "generator/randomsource.h"
-#include "securer/secureform.h"
+#include "core/generator/drawnumber.h"
+#include "core/generator/randomsource.h"
+#include "core/securer/secureform.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
+#include "common/utf8.h"
 #include "platform/console_windows.h"
 #include "platform/streams.h"
-#include "seams/utf8.h"
 
 #include <algorithm>
 #include <cerrno>

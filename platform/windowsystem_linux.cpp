@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/commandline.h"
 #include "platform/windowsystem.h"
 
 #include <cstdio>
@@ -8,14 +7,14 @@
 
 namespace vaskerel {
 
-bool ChooseWindowSystem() {
+bool ChooseWindowSystem(const char* program) {
     DisplayEnvironment environment;
     environment.qtPlatform = std::getenv("QT_QPA_PLATFORM");
     environment.display = std::getenv("DISPLAY");
     environment.waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const PlatformChoice choice = ChoosePlatform(environment);
     if (!choice.hasDisplay) {
-        std::fputs(NoDisplayLine().c_str(), stderr);
+        std::fputs(NoDisplayLine(program).c_str(), stderr);
         return false;
     }
     if (!choice.platform.empty())

@@ -16,7 +16,7 @@ namespace vaskerel {
 // 100%), "I" and "!" fell wholly outside it and were not drawn at all. The
 // FreeType engine takes a glyph's box and picture from one rendering, and
 // is the engine that draws the windows on Linux.
-bool ChooseWindowSystem() {
+bool ChooseWindowSystem(const char* /*program*/) {
     const char* named = std::getenv("QT_QPA_PLATFORM");
     if (named == nullptr || *named == '\0')
         _putenv_s("QT_QPA_PLATFORM", "windows:fontengine=freetype");

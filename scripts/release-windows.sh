@@ -46,7 +46,7 @@ for built in vaskerel.exe cli/vaskerel-cli.exe; do
     cmake -DPROGRAM="$stage/$suite/$program" -DNAME="${program%.exe}" -DVERSION="$version" \
         -DLICENSE="$root/LICENSE" -DWRESTOOL="$(command -v wrestool)" \
         -DICOTOOL="$(command -v icotool)" -DWORK_DIR="$out/build/resources-check" \
-        -P "$root/tests/windows/resources_check.cmake" >/dev/null
+        -P "$root/tests/build/resources_check.cmake" >/dev/null
 done
 cp "$stage/$suite/vaskerel-cli.exe" "$stage/$cli/"
 for folder in "$suite" "$cli"; do

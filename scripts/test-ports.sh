@@ -35,7 +35,7 @@ jobs="$(nproc)"
 
 # Builds and tests one architecture. The tests that cannot work under an
 # emulator skip themselves there, each saying why (see
-# tests/cli/cli_program_test.cpp); every other test must pass.
+# tests/programs/cli_program_linux_test.cpp); every other test must pass.
 test_port() {
     local arch="$1"
     local triplet="${triplets[$arch]}"

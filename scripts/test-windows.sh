@@ -91,9 +91,9 @@ for folder in "$suite" "$fresh/vaskerel-cli-$version-windows-x86_64"; do
 done
 out="$(cd "$suite" && "$WINE" vaskerel.exe --version)"
 test "$out" = "vaskerel $version" || { echo "vaskerel.exe --version said: $out" >&2; exit 1; }
-(cd "$suite" && bash "$root/tests/windows/on_own_x_server.sh" \
-    bash "$root/tests/windows/window_program_on_x.sh" "$WINE" vaskerel.exe)
+(cd "$suite" && bash "$root/tests/programs/on_own_x_server.sh" \
+    bash "$root/tests/programs/window_program_on_x_windows.sh" "$WINE" vaskerel.exe)
 echo "The zips' programs run on their own."
 # The installer, in a Wine prefix of its own.
-bash "$root/tests/windows/installer_under_wine.sh" "$WINE" "$work/release-a/$setup" \
+bash "$root/tests/build/installer_under_wine.sh" "$WINE" "$work/release-a/$setup" \
     "$work/release-a/vaskerel-$version-windows-x86_64.zip"

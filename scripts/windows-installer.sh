@@ -6,7 +6,7 @@
 # that. The lists for packaging/windows/installer.nsi are written from the
 # folder's listing, in one order: two runs on the same folder give the same
 # bytes. release-windows.sh makes the download with it, and
-# tests/windows/installer_under_wine.sh an earlier version to upgrade.
+# tests/build/installer_under_wine.sh an earlier version to upgrade.
 # Arguments: the staged folder, the version (1.2.3) and the installer to
 # write.
 set -euo pipefail

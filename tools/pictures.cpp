@@ -8,10 +8,10 @@
 // from one rendering to the next and show no real password.
 
 #include "app/suite.h"
-#include "generator/generate.h"
-#include "securer/secure.h"
-#include "shell/begin.h"
-#include "shell/look.h"
+#include "gui/begin.h"
+#include "gui/generate.h"
+#include "gui/look.h"
+#include "gui/secure.h"
 
 #include <QAbstractButton>
 #include <QApplication>

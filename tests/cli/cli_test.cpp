@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "cli/cli.h"
-#include "generator/bulkdraw.h"
-#include "generator/charactertable.h"
-#include "securer/securityreport.h"
+#include "core/generator/bulkdraw.h"
+#include "core/generator/charactertable.h"
+#include "core/securer/securityreport.h"
 #include "support/first_difference.h"
 #include "support/help_text.h"
 #include "support/scripted_bytes.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/backdrop.h"
+#include "core/backdrop.h"
 
 #include <gtest/gtest.h>
 #include <map>

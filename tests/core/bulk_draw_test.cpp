@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "generator/bulkdraw.h"
-#include "generator/charactertable.h"
-#include "generator/drawnumber.h"
+#include "core/generator/bulkdraw.h"
+#include "core/generator/charactertable.h"
+#include "core/generator/drawnumber.h"
 #include "support/scripted_bytes.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/centring.h"
+#include "core/centring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "generator/charactertable.h"
+#include "core/generator/charactertable.h"
 
 #include <gtest/gtest.h>
 #include <set>

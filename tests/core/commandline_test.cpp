@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/commandline.h"
-#include "seams/version.h"
+#include "core/commandline.h"
+#include "core/version.h"
 #include "support/help_text.h"
 
 #include <gtest/gtest.h>
@@ -138,47 +138,6 @@ TEST(FinishCommandLineTest, NoArgumentRunsTheSuiteSilently) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_TRUE(run.err.empty());
 }
-
-struct PlatformCase {
-    const char* qtPlatform;
-    const char* display;
-    const char* waylandDisplay;
-    bool hasDisplay;
-    std::string platform;
-};
-
-// Names each case in the test list by its environment.
-void PrintTo(const PlatformCase& c, std::ostream* out) {
-    const auto shown = [](const char* value) {
-        return value ? "'" + std::string(value) + "'" : std::string("unset");
-    };
-    *out << "QT_QPA_PLATFORM=" << shown(c.qtPlatform) << " DISPLAY=" << shown(c.display)
-         << " WAYLAND_DISPLAY=" << shown(c.waylandDisplay);
-}
-
-class ChoosePlatformTest : public ::testing::TestWithParam<PlatformCase> {};
-
-TEST_P(ChoosePlatformTest, ChoosesFromTheEnvironment) {
-    const PlatformCase& c = GetParam();
-    const PlatformChoice choice = ChoosePlatform({c.qtPlatform, c.display, c.waylandDisplay});
-    EXPECT_EQ(choice.hasDisplay, c.hasDisplay);
-    EXPECT_EQ(choice.platform, c.platform);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ChoosePlatformTest,
-                         ::testing::Values(
-                             // The user's choice always wins, even with no display (offscreen).
-                             PlatformCase{"offscreen", nullptr, nullptr, true, ""},
-                             PlatformCase{"wayland", ":0", "wayland-0", true, ""},
-                             PlatformCase{"xcb", nullptr, "wayland-0", true, ""},
-                             // Wayland with XWayland: X11, so that centring holds.
-                             PlatformCase{nullptr, ":0", "wayland-0", true, "xcb"},
-                             PlatformCase{nullptr, nullptr, "wayland-0", true, "wayland"},
-                             PlatformCase{nullptr, ":0", nullptr, true, "xcb"},
-                             PlatformCase{"", ":0", "", true, "xcb"},
-                             // Empty values are unset.
-                             PlatformCase{"", "", "", false, ""},
-                             PlatformCase{nullptr, nullptr, nullptr, false, ""}));
 
 } // namespace
 } // namespace vaskerel

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "shell/conversions.h"
+#include "core/conversions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

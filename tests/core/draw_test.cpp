@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-#include "generator/charactertable.h"
-#include "generator/drawnumber.h"
+#include "core/generator/charactertable.h"
+#include "core/generator/drawnumber.h"
 
 #include <algorithm>
 #include <array>

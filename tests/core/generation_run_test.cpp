@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "generator/generationrun.h"
+#include "core/generator/generationrun.h"
 #include "support/scripted_draw.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
-#include "generator/charactertable.h"
-#include "securer/secureform.h"
-#include "securer/securingrun.h"
-#include "securer/securityreport.h"
+#include "core/generator/charactertable.h"
+#include "core/securer/secureform.h"
+#include "core/securer/securingrun.h"
+#include "core/securer/securityreport.h"
 #include "support/expected_report.h"
 #include "support/scripted_draw.h"
 #include "support/scripted_message_box.h"

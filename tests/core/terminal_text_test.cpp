@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "seams/terminaltext.h"
+#include "core/terminaltext.h"
 
 #include <gtest/gtest.h>
 #include <random>

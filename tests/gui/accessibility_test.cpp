@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
-#include "shell/messageboxdialog.h"
+#include "gui/messageboxdialog.h"
 #include "support/window_test_main.h"
 
 #include <QAccessible>

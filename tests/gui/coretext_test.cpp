@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-#include "seams/terminaltext.h"
-#include "shell/coretext.h"
+#include "core/terminaltext.h"
+#include "gui/coretext.h"
 
 #include <QChar>
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
-#include "generator/charactertable.h"
-#include "generator/drawnumber.h"
-#include "generator/generate.h"
-#include "seams/messagebox.h"
+#include "core/generator/charactertable.h"
+#include "core/generator/drawnumber.h"
+#include "core/messagebox.h"
+#include "gui/generate.h"
 #include "support/controls.h"
 #include "support/design.h"
 #include "support/scripted_draw.h"

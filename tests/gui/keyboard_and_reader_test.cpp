@@ -7,8 +7,8 @@
 // taken from the accessibility events the windows raise.
 
 #include "app/suite.h"
-#include "generator/generate.h"
-#include "securer/secure.h"
+#include "gui/generate.h"
+#include "gui/secure.h"
 #include "support/controls.h"
 #include "support/scripted_message_box.h"
 #include "support/window_test_main.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
-#include "shell/formwindow.h"
+#include "gui/formwindow.h"
 #include "support/controls.h"
 #include "support/window_test_main.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
-#include "generator/drawnumber.h"
-#include "generator/generate.h"
-#include "securer/secure.h"
+#include "core/generator/drawnumber.h"
+#include "gui/generate.h"
+#include "gui/secure.h"
 #include "support/box_actions.h"
 #include "support/controls.h"
 #include "support/process_memory.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/suite.h"
-#include "securer/secure.h"
+#include "gui/secure.h"
 #include "support/controls.h"
 #include "support/design.h"
 #include "support/expected_report.h"

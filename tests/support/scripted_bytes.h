@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "generator/randomsource.h"
+#include "core/generator/randomsource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "generator/drawnumber.h"
+#include "core/generator/drawnumber.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "seams/messagebox.h"
+#include "core/messagebox.h"
 
 #include <deque>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "shell/look.h"
+#include "gui/look.h"
 
 #include <QApplication>
 #include <QtTest>
