@@ -314,4 +314,4 @@ private Q_SLOTS:
 };
 
 VASKEREL_WINDOW_TEST_MAIN(ClipboardFormatsTest)
-#include "clipboard_formats_test.moc"
+#include "clipboard_formats_windows_test.moc"

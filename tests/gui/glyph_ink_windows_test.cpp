@@ -227,4 +227,4 @@ int main(int argc, char* argv[]) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "glyph_ink_test.moc"
+#include "glyph_ink_windows_test.moc"
