@@ -218,7 +218,7 @@ private:
 // The program's own start: the window system (and on Windows the font
 // engine) is chosen before the application object is made.
 int main(int argc, char* argv[]) {
-    if (!vaskerel::ChooseWindowSystem())
+    if (!vaskerel::ChooseWindowSystem("glyph_ink_test"))
         return 1;
     QApplication application(argc, argv);
     vaskerel::UseSuiteStyle();
