@@ -16,7 +16,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # Until its server has ended, the new prefix is still being written.
     "$WINESERVER" -w
 fi
-TOOLCHAIN="$root/packaging/windows/toolchain.cmake"
+TOOLCHAIN="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
 
 # A cross build of the windows: the static Qt for Windows (built once, then
 # reused from its cache), and the host's Qt tools (moc, rcc, uic).
