@@ -16,7 +16,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(mkdir -p "${1:-$root/build-windows/release}" && cd "${1:-$root/build-windows/release}" && pwd)"
-source "$root/scripts/windows-env.sh" "$root/build-windows"
+source "$root/scripts/windows-env.sh"
 umask 022
 export TZ=UTC LC_ALL=C
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"

@@ -13,7 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$root/build-windows"
-source "$root/scripts/windows-env.sh" "$work"
+source "$root/scripts/windows-env.sh"
 jobs="$(nproc)"
 
 # One Wine server for the whole run, and Wine's own services (services.exe,
