@@ -19,7 +19,7 @@
 #   qt                      the same as VASKEREL_QT_WINDOWS
 #   QT_OPTIONS              the -D arguments for that Qt and the host's tools
 #   LIBERATION_FONTS        the same as VASKEREL_FONT_DIR
-# Nothing else of the caller's is read or changed.
+# No other variable of the caller's shell is read or changed.
 vaskerel_windows_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$vaskerel_windows_root/scripts/install-deps.sh" windows
 
