@@ -38,7 +38,7 @@ key="$( {
     echo "qt6-base $version"
     echo "$compiler"
     printf '%s\n' "${configure_line[@]}"
-    cat "$root/packaging/windows/toolchain.cmake"
+    cat "$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
     for patch in "$here"/*.patch; do sha256sum <"$patch"; done
 } | sha256sum | cut -c1-16)"
 upstream="${version%%+*}"
@@ -106,7 +106,7 @@ for word in "${configure_line[@]}"; do
 done
 # Qt's installed CMake files may name the toolchain file: a copy in the
 # cache, which outlives the clone.
-cp "$root/packaging/windows/toolchain.cmake" "$cache/toolchain-$key.cmake"
+cp "$root/cmake/toolchains/x86_64-w64-mingw32.cmake" "$cache/toolchain-$key.cmake"
 mkdir -p "$work/build"
 (cd "$work/build" && "$work/src/configure" "${args[@]}") >>"$log" 2>&1 || {
     say "configure failed; the end of $log:"

@@ -3,8 +3,8 @@
 # Two habits of the tree, checked: every tracked C++ file is formatted as
 # .clang-format says (clang-format --dry-run --Werror), and the whole tree,
 # tests, benchmark and tools included, compiles with clang as well as with
-# GCC, every warning an error, in build-clang/. Installs what is missing
-# (install-deps.sh clang).
+# GCC, every warning an error, in build/clang/ (the clang preset). Installs
+# what is missing (install-deps.sh clang).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" clang
@@ -14,8 +14,6 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVASKEREL_BUILD_TESTS=ON -DVASKEREL_BUILD_BENCH=ON -DVASKEREL_BUILD_TOOLS=ON \
-    -DVASKEREL_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$root/build-clang" --parallel "$(nproc)"
+cmake -S "$root" --preset clang >/dev/null
+cmake --build "$root/build/clang" --parallel "$(nproc)"
 echo "The tree compiles with clang, warnings as errors."

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package reproducibly into build-release/: a Release build
-# stamped with the commit's time (SOURCE_DATE_EPOCH, unless already set) and
-# packed under umask 022, as dpkg-buildpackage does; CPack copies the umask
-# into the package's archive headers. Extra arguments go to the configure
+# Builds the Debian package reproducibly into build/package/ (the package
+# preset): a Release build stamped with the commit's time (SOURCE_DATE_EPOCH,
+# unless already set) and packed under umask 022, as dpkg-buildpackage does;
+# CPack copies the umask into the package's archive headers. Extra arguments go to the configure
 # step, e.g. -DVASKEREL_DEB_DBGSYM=ON.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,9 +12,8 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct)"
 fi
 export SOURCE_DATE_EPOCH
-cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DVASKEREL_BUILD_TESTS=OFF \
-    -DVASKEREL_BUILD_BENCH=OFF -DVASKEREL_BUILD_TOOLS=OFF "$@" >/dev/null
-cmake --build "$root/build-release" --parallel "$(nproc)"
-cd "$root/build-release"
+cmake -S "$root" --preset package "$@" >/dev/null
+cmake --build "$root/build/package" --parallel "$(nproc)"
+cd "$root/build/package"
 rm -f ./*.deb ./*.ddeb
 cpack -G DEB

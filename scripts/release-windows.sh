@@ -16,7 +16,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(mkdir -p "${1:-$root/build-windows/release}" && cd "${1:-$root/build-windows/release}" && pwd)"
-source "$root/scripts/windows-env.sh" "$root/build-windows"
+source "$root/scripts/windows-env.sh"
 umask 022
 export TZ=UTC LC_ALL=C
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
@@ -25,9 +25,7 @@ version="$(sed -n 's/^project(Vaskerel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeL
 suite="vaskerel-$version-windows-x86_64"
 cli="vaskerel-cli-$version-windows-x86_64"
 
-cmake -S "$root" -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-    -DVASKEREL_BUILD_TESTS=OFF -DVASKEREL_DEBIAN_BUILDFLAGS=OFF -DVASKEREL_WARNINGS_AS_ERRORS=ON \
-    "${QT_OPTIONS[@]}" >/dev/null
+cmake -S "$root" --preset windows-release -B "$out/build" >/dev/null
 cmake --build "$out/build" --target vaskerel vaskerel-cli --parallel "$(nproc)" >/dev/null
 
 stage="$out/stage"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Vaskerel (the program alone: no tests, benchmark or tools) and starts
-# it on its menu window.
+# Builds Vaskerel (the program alone: no tests, benchmark or tools; the run
+# preset, into build/run/) and starts it on its menu window.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -9,7 +9,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 bash "$root/scripts/install-deps.sh" run
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASKEREL_BUILD_TESTS=OFF \
-    -DVASKEREL_BUILD_BENCH=OFF -DVASKEREL_BUILD_TOOLS=OFF >/dev/null
-cmake --build "$root/build" --target vaskerel --parallel "$(nproc)"
-exec "$root/build/vaskerel"
+cmake -S "$root" --preset run >/dev/null
+cmake --build "$root/build/run" --target vaskerel --parallel "$(nproc)"
+exec "$root/build/run/vaskerel"

@@ -7,7 +7,9 @@
 # is an error. Installs what is missing through apt-get.
 #   bash scripts/test-ports.sh              # i386, arm64 and s390x
 #   bash scripts/test-ports.sh s390x        # some of them
-# Builds go to build-ports/<architecture>/.
+# Each architecture builds with its configure preset, port-<architecture>,
+# into build/port-<architecture>/, and its GoogleTest beside it in
+# build/port-<architecture>-gtest/ (built in build/, installed in prefix/).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -40,24 +42,24 @@ test_port() {
     local arch="$1"
     local triplet="${triplets[$arch]}"
     local toolchain="$root/cmake/toolchains/$triplet.cmake"
-    local build="$root/build-ports/$arch"
+    local build="$root/build/port-$arch"
+    local gtest="$root/build/port-$arch-gtest"
     echo "== $arch ($triplet)"
 
     # GoogleTest for the target, installed into a prefix of its own.
-    cmake -S /usr/src/googletest -B "$build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$build/gtest" >/dev/null
-    cmake --build "$build/googletest" --parallel "$jobs" >/dev/null
-    cmake --install "$build/googletest" >/dev/null
+    cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest/prefix" >/dev/null
+    cmake --build "$gtest/build" --parallel "$jobs" >/dev/null
+    cmake --install "$gtest/build" >/dev/null
 
-    cmake -S "$root" -B "$build/vaskerel" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_FIND_ROOT_PATH="$build/gtest" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASKEREL_GUI=OFF \
-        -DVASKEREL_BUILD_TESTS=ON -DVASKEREL_WARNINGS_AS_ERRORS=ON >/dev/null
-    cmake --build "$build/vaskerel" --parallel "$jobs"
-    (cd "$build/vaskerel" && ctest --output-on-failure --timeout 900 --parallel "$jobs")
+    # The preset names the toolchain file; the GoogleTest it finds is this one.
+    VASKEREL_GTEST_PREFIX="$gtest/prefix" cmake -S "$root" --preset "port-$arch" >/dev/null
+    cmake --build "$build" --parallel "$jobs"
+    (cd "$build" && ctest --output-on-failure --timeout 900 --parallel "$jobs")
     # Why each skipped test skipped, in its own words.
     echo "Skipped on $arch:"
     awk '/: Skipped$/ { getline reason; print "  " reason }' \
-        "$build/vaskerel/Testing/Temporary/LastTest.log" | sort -u
+        "$build/Testing/Temporary/LastTest.log" | sort -u
 }
 
 for arch in "${architectures[@]}"; do

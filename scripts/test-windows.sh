@@ -13,7 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$root/build-windows"
-source "$root/scripts/windows-env.sh" "$work"
+source "$root/scripts/windows-env.sh"
 jobs="$(nproc)"
 
 # One Wine server for the whole run, and Wine's own services (services.exe,
@@ -42,11 +42,7 @@ fi
 # The suite, vaskerel-cli and their tests; ctest runs each test executable,
 # and gtest's discovery too, through Wine. The window tests find the fonts of
 # the design's metric twins through Wine's drive Z:, the root of Linux.
-cmake -S "$root" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASKEREL_BUILD_TESTS=ON \
-    -DVASKEREL_WARNINGS_AS_ERRORS=ON -DVASKEREL_DEBIAN_BUILDFLAGS=OFF \
-    "${QT_OPTIONS[@]}" -DVASKEREL_TEST_FONT_DIR="Z:$LIBERATION_FONTS" \
-    -DGTest_DIR="$gtest/lib/cmake/GTest" -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE" >/dev/null
+VASKEREL_GTEST_PREFIX="$gtest" cmake -S "$root" --preset windows-test -B "$work/build" >/dev/null
 cmake --build "$work/build" --parallel "$jobs"
 (cd "$work/build" && ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")
 

@@ -1,13 +1,31 @@
 # SPDX-License-Identifier: MIT
-# Sourced by test-windows.sh and release-windows.sh: installs what a Windows
-# cross build needs when it is missing (install-deps.sh windows), builds or
-# reuses Qt for Windows, and sets up Wine with a prefix of its own below $1.
-bash "$(dirname "${BASH_SOURCE[0]}")/install-deps.sh" windows
+# Sourced, from any folder, by test-windows.sh and release-windows.sh:
+# installs what a Windows cross build needs when it is missing
+# (install-deps.sh windows), builds or reuses Qt for Windows
+# (build-qt-windows.sh), and sets up Wine with a prefix of its own,
+# build/windows-wine/ of the clone this file is in. It takes no arguments.
+#
+# It exports, for Wine:
+#   WINEPREFIX              build/windows-wine
+#   WINEDEBUG, WINEDLLOVERRIDES   quiet, and no Mono or Gecko
+# and, for the windows-test and windows-release presets of CMakePresets.json:
+#   VASKEREL_QT_WINDOWS     the prefix of Qt for Windows
+#   VASKEREL_HOST_CMAKE_DIR the host's /usr/lib/<multiarch>/cmake, for its Qt tools
+#   VASKEREL_WINE           the wine64 program (the tests' emulator)
+#   VASKEREL_FONT_DIR       the Linux folder of the Liberation fonts
+# and sets, in the caller's shell:
+#   WINE, WINESERVER        wine64 and wineserver64 (Debian puts them outside PATH)
+#   TOOLCHAIN               cmake/toolchains/x86_64-w64-mingw32.cmake
+#   qt                      the same as VASKEREL_QT_WINDOWS
+#   QT_OPTIONS              the -D arguments for that Qt and the host's tools
+#   LIBERATION_FONTS        the same as VASKEREL_FONT_DIR
+# No other variable of the caller's shell is read or changed.
+vaskerel_windows_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$vaskerel_windows_root/scripts/install-deps.sh" windows
 
-# Debian puts wine64 outside PATH.
 WINE="$(dpkg -L wine64 | grep -m1 '/wine64$')"
 WINESERVER="$(dpkg -L wine64 | grep -m1 '/wineserver64$')"
-export WINEPREFIX="$1/wine"
+export WINEPREFIX="$vaskerel_windows_root/build/windows-wine"
 # Quiet, and no offer to download Mono or Gecko, which nothing here uses.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -16,14 +34,19 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # Until its server has ended, the new prefix is still being written.
     "$WINESERVER" -w
 fi
-TOOLCHAIN="$root/packaging/windows/toolchain.cmake"
+TOOLCHAIN="$vaskerel_windows_root/cmake/toolchains/x86_64-w64-mingw32.cmake"
 
 # A cross build of the windows: the static Qt for Windows (built once, then
 # reused from its cache), and the host's Qt tools (moc, rcc, uic).
-qt="$(bash "$(dirname "${BASH_SOURCE[0]}")/build-qt-windows.sh" | tail -1)"
+qt="$(bash "$vaskerel_windows_root/scripts/build-qt-windows.sh" | tail -1)"
+LIBERATION_FONTS=/usr/share/fonts/truetype/liberation
+export VASKEREL_QT_WINDOWS="$qt"
+export VASKEREL_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+export VASKEREL_WINE="$WINE"
+export VASKEREL_FONT_DIR="$LIBERATION_FONTS"
 QT_OPTIONS=(
     -DCMAKE_PREFIX_PATH="$qt"
     -DQT_HOST_PATH=/usr
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+    -DQT_HOST_PATH_CMAKE_DIR="$VASKEREL_HOST_CMAKE_DIR"
 )
-LIBERATION_FONTS=/usr/share/fonts/truetype/liberation
+unset vaskerel_windows_root

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# The common part of the cross toolchains beside this file: Debian's cross
-# compiler for VASKEREL_TRIPLET (package g++-<triplet>), its libraries in
-# /usr/<triplet>, and qemu-user to run what it builds (package
+# The common part of the Linux cross toolchains beside this file
+# (*-linux-gnu.cmake; x86_64-w64-mingw32.cmake, for Windows, stands alone):
+# Debian's cross compiler for VASKEREL_TRIPLET (package g++-<triplet>), its
+# libraries in /usr/<triplet>, and qemu-user to run what it builds (package
 # qemu-user-static). Each toolchain file sets the triplet and the processor,
 # then includes this file.
 set(CMAKE_SYSTEM_NAME Linux)
