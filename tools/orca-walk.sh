@@ -5,7 +5,7 @@
 #
 #   bash tools/orca-walk.sh [PROGRAM] [LOG]
 #
-# PROGRAM defaults to build/vaskerel; LOG (Orca's full debug log) to
+# PROGRAM defaults to build/run/vaskerel (scripts/run.sh's); LOG (Orca's full debug log) to
 # orca-walk.log in the current folder. Needs orca, at-spi2-core, dbus-x11,
 # xvfb, openbox and xdotool (apt-get install them); not part of the tests.
 # Everything runs on a private X display and a private session bus, with
@@ -13,7 +13,7 @@
 # "SPEECH OUTPUT". Every process it starts, it ends by its id.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-program="${1:-$root/build/vaskerel}"
+program="${1:-$root/build/run/vaskerel}"
 log="$(realpath -m "${2:-orca-walk.log}")"
 display=":${ORCA_WALK_DISPLAY:-93}"
 work="$(mktemp -d)"
