@@ -10,10 +10,11 @@
 # Each holds one folder of its own name, the build's install component of
 # that zip. Both executables are statically linked against the static Qt of
 # build-qt-windows.sh and import Windows' own DLLs alone. Two runs on one
-# commit give the same bytes, in any folder: the executables have no
-# timestamp and no build path in them, and the zips' entries are sorted,
-# stamped with the commit's time and carry no extra fields. A SHA-256 file
-# is written beside each zip.
+# commit give the same bytes, in any folder: the executables hold no build
+# path, and the only time in them is the commit's, which strip writes into
+# their headers (SOURCE_DATE_EPOCH); the zips' entries are sorted, stamped
+# with the commit's time and carry no extra fields. A SHA-256 file is
+# written beside each zip.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(mkdir -p "${1:-$root/build-windows/release}" && cd "${1:-$root/build-windows/release}" && pwd)"
@@ -32,24 +33,12 @@ cmake -S "$root" -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUI
 cmake --build "$out/build" --target vaskerel vaskerel-cli --parallel "$(nproc)" >/dev/null
 
 # Each zip's folder is an install component's (packaging/windows/install.cmake),
-# staged with stripped executables.
+# staged with stripped executables. tests/build/windows_release_check.cmake
+# checks what they hold and what the executables import.
 stage="$out/stage"
 rm -rf "$stage" "$out/$suite.zip" "$out/$cli.zip"
 cmake --install "$out/build" --strip --component suite --prefix "$stage/$suite" >/dev/null
 cmake --install "$out/build" --strip --component cli --prefix "$stage/$cli" >/dev/null
-for program in vaskerel.exe vaskerel-cli.exe; do
-    # MinGW's runtime DLLs and Qt's must not be needed: the system's alone.
-    imports="$(x86_64-w64-mingw32-objdump -p "$stage/$suite/$program" | sed -n 's/^\s*DLL Name: //p')"
-    if grep -qiE 'libstdc|libgcc|libwinpthread|libssp|qt6|zlib|png|pcre|harfbuzz|freetype' <<<"$imports"; then
-        echo "$program needs DLLs that Windows does not have: $imports" >&2
-        exit 1
-    fi
-    # Stripped, it keeps its icon, version and manifest.
-    cmake -DPROGRAM="$stage/$suite/$program" -DNAME="${program%.exe}" -DVERSION="$version" \
-        -DLICENSE="$root/LICENSE" -DWRESTOOL="$(command -v wrestool)" \
-        -DICOTOOL="$(command -v icotool)" -DWORK_DIR="$out/build/resources-check" \
-        -P "$root/tests/build/resources_check.cmake" >/dev/null
-done
 
 find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
