@@ -7,12 +7,14 @@
 #    and Qt build recipe that the linked code requires;
 #  - vaskerel-cli-VERSION-windows-x86_64.zip: vaskerel-cli.exe alone, with
 #    LICENSE.txt and README.txt.
-# Each holds one folder of its own name. Both executables are statically
-# linked against the static Qt of build-qt-windows.sh and import Windows'
-# own DLLs alone. Two runs on one commit give the same bytes, in any folder:
-# the executables have no timestamp and no build path in them, and the
-# zips' entries are sorted, stamped with the commit's time and carry no
-# extra fields. A SHA-256 file is written beside each zip.
+# Each holds one folder of its own name, the build's install component of
+# that zip. Both executables are statically linked against the static Qt of
+# build-qt-windows.sh and import Windows' own DLLs alone. Two runs on one
+# commit give the same bytes, in any folder: the executables hold no build
+# path, and the only time in them is the commit's, which strip writes into
+# their headers (SOURCE_DATE_EPOCH); the zips' entries are sorted, stamped
+# with the commit's time and carry no extra fields. A SHA-256 file is
+# written beside each zip.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(mkdir -p "${1:-$root/build-windows/release}" && cd "${1:-$root/build-windows/release}" && pwd)"
@@ -28,40 +30,13 @@ cli="vaskerel-cli-$version-windows-x86_64"
 cmake -S "$root" --preset windows-release -B "$out/build" >/dev/null
 cmake --build "$out/build" --target vaskerel vaskerel-cli --parallel "$(nproc)" >/dev/null
 
+# Each zip's folder is an install component's (packaging/windows/install.cmake),
+# staged with stripped executables. tests/build/windows_release_check.cmake
+# checks what they hold and what the executables import.
 stage="$out/stage"
 rm -rf "$stage" "$out/$suite.zip" "$out/$cli.zip"
-mkdir -p "$stage/$suite/licenses" "$stage/$suite/qt" "$stage/$cli"
-for built in vaskerel.exe cli/vaskerel-cli.exe; do
-    program="$(basename "$built")"
-    x86_64-w64-mingw32-strip -o "$stage/$suite/$program" "$out/build/$built"
-    # MinGW's runtime DLLs and Qt's must not be needed: the system's alone.
-    imports="$(x86_64-w64-mingw32-objdump -p "$stage/$suite/$program" | sed -n 's/^\s*DLL Name: //p')"
-    if grep -qiE 'libstdc|libgcc|libwinpthread|libssp|qt6|zlib|png|pcre|harfbuzz|freetype' <<<"$imports"; then
-        echo "$program needs DLLs that Windows does not have: $imports" >&2
-        exit 1
-    fi
-    # Stripped, it keeps its icon, version and manifest.
-    cmake -DPROGRAM="$stage/$suite/$program" -DNAME="${program%.exe}" -DVERSION="$version" \
-        -DLICENSE="$root/LICENSE" -DWRESTOOL="$(command -v wrestool)" \
-        -DICOTOOL="$(command -v icotool)" -DWORK_DIR="$out/build/resources-check" \
-        -P "$root/tests/build/resources_check.cmake" >/dev/null
-done
-cp "$stage/$suite/vaskerel-cli.exe" "$stage/$cli/"
-for folder in "$suite" "$cli"; do
-    cp "$root/LICENSE" "$stage/$folder/LICENSE.txt"
-done
-sed "s/@VERSION@/$version/g" "$root/packaging/windows/README.txt" >"$stage/$cli/README.txt"
-sed "s/@VERSION@/$version/g" "$root/packaging/windows/README-suite.txt" >"$stage/$suite/README.txt"
-
-# The notices: Qt's exact source and the licences of everything linked in.
-qt_version="$(cat "$qt/.source-version")"
-sed -e "s/@QT_VERSION@/${qt_version%%+*}/g" -e "s/@QT_DEBIAN_VERSION@/$qt_version/g" \
-    "$root/packaging/windows/NOTICES.txt" >"$stage/$suite/NOTICES.txt"
-cp "$root"/packaging/windows/licenses/*.txt "$stage/$suite/licenses/"
-cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$suite/licenses/MinGW-w64-runtime.txt"
-cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$suite/licenses/GCC-runtime.txt"
-cp "$root"/packaging/windows/qt/configure-options "$root"/packaging/windows/qt/*.patch \
-    "$stage/$suite/qt/"
+cmake --install "$out/build" --strip --component suite --prefix "$stage/$suite" >/dev/null
+cmake --install "$out/build" --strip --component cli --prefix "$stage/$cli" >/dev/null
 
 find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
