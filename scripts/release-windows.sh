@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Windows downloads, written to the folder given (default
-# build-windows/release):
+# build/windows-downloads/), built there in build/ (the windows-release
+# preset, in a folder of the caller's choosing, so that two builds in two
+# folders can be compared):
 #  - vaskerel-VERSION-windows-x86_64.zip: the suite, vaskerel.exe, with
 #    vaskerel-cli.exe, LICENSE.txt, README.txt, NOTICES.txt and the licences
 #    and Qt build recipe that the linked code requires;
@@ -17,7 +19,7 @@
 # written beside each zip.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-out="$(mkdir -p "${1:-$root/build-windows/release}" && cd "${1:-$root/build-windows/release}" && pwd)"
+out="$(mkdir -p "${1:-$root/build/windows-downloads}" && cd "${1:-$root/build/windows-downloads}" && pwd)"
 source "$root/scripts/windows-env.sh"
 umask 022
 export TZ=UTC LC_ALL=C

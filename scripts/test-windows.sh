@@ -3,7 +3,8 @@
 # Vaskerel for 64-bit Windows: cross-builds the suite (vaskerel.exe),
 # vaskerel-cli and their tests with MinGW-w64, against the static Qt that
 # build-qt-windows.sh builds (or reuses) and GoogleTest built from Debian's
-# sources with the same compiler, into build-windows/; runs the tests under
+# sources with the same compiler, into build/windows-test/ (the windows-test
+# preset; GoogleTest in build/windows-gtest/); runs the tests under
 # Wine through ctest, the window tests on Qt's offscreen platform and the
 # window program on an X server of its own (Xvfb). ctest checks the
 # downloads too (label package): the release zips and the installer made
@@ -13,7 +14,6 @@
 # Installs what is missing (see windows-env.sh). Extra arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-work="$root/build-windows"
 source "$root/scripts/windows-env.sh"
 jobs="$(nproc)"
 
@@ -32,17 +32,17 @@ trap cleanup EXIT
 "$WINE" wineboot </dev/null >/dev/null 2>&1
 
 # GoogleTest, once per build folder.
-gtest="$work/googletest"
-if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
-    cmake -S /usr/src/googletest -B "$work/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
-    cmake --build "$work/googletest-build" --parallel "$jobs" >/dev/null
-    cmake --install "$work/googletest-build" >/dev/null
+gtest="$root/build/windows-gtest"
+if [ ! -f "$gtest/prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest/prefix" >/dev/null
+    cmake --build "$gtest/build" --parallel "$jobs" >/dev/null
+    cmake --install "$gtest/build" >/dev/null
 fi
 
 # The suite, vaskerel-cli and their tests; ctest runs each test executable,
 # and gtest's discovery too, through Wine. The window tests find the fonts of
 # the design's metric twins through Wine's drive Z:, the root of Linux.
-VASKEREL_GTEST_PREFIX="$gtest" cmake -S "$root" --preset windows-test -B "$work/build" >/dev/null
-cmake --build "$work/build" --parallel "$jobs"
-(cd "$work/build" && ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")
+VASKEREL_GTEST_PREFIX="$gtest/prefix" cmake -S "$root" --preset windows-test >/dev/null
+cmake --build "$root/build/windows-test" --parallel "$jobs"
+(cd "$root/build/windows-test" && ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")
