@@ -15,10 +15,8 @@
 #   VASKEREL_FONT_DIR       the Linux folder of the Liberation fonts
 # and sets, in the caller's shell:
 #   WINE, WINESERVER        wine64 and wineserver64 (Debian puts them outside PATH)
-#   TOOLCHAIN               cmake/toolchains/x86_64-w64-mingw32.cmake
-#   qt                      the same as VASKEREL_QT_WINDOWS
-#   QT_OPTIONS              the -D arguments for that Qt and the host's tools
-#   LIBERATION_FONTS        the same as VASKEREL_FONT_DIR
+#   TOOLCHAIN               cmake/toolchains/x86_64-w64-mingw32.cmake, for a
+#                           build outside the presets (GoogleTest's)
 # No other variable of the caller's shell is read or changed.
 vaskerel_windows_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$vaskerel_windows_root/scripts/install-deps.sh" windows
@@ -38,15 +36,10 @@ TOOLCHAIN="$vaskerel_windows_root/cmake/toolchains/x86_64-w64-mingw32.cmake"
 
 # A cross build of the windows: the static Qt for Windows (built once, then
 # reused from its cache), and the host's Qt tools (moc, rcc, uic).
-qt="$(bash "$vaskerel_windows_root/scripts/build-qt-windows.sh" | tail -1)"
-LIBERATION_FONTS=/usr/share/fonts/truetype/liberation
-export VASKEREL_QT_WINDOWS="$qt"
-export VASKEREL_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+# Assigned before they are exported, so that a failed build stops the caller.
+VASKEREL_QT_WINDOWS="$(bash "$vaskerel_windows_root/scripts/build-qt-windows.sh" | tail -1)"
+VASKEREL_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+export VASKEREL_QT_WINDOWS VASKEREL_HOST_CMAKE_DIR
 export VASKEREL_WINE="$WINE"
-export VASKEREL_FONT_DIR="$LIBERATION_FONTS"
-QT_OPTIONS=(
-    -DCMAKE_PREFIX_PATH="$qt"
-    -DQT_HOST_PATH=/usr
-    -DQT_HOST_PATH_CMAKE_DIR="$VASKEREL_HOST_CMAKE_DIR"
-)
+export VASKEREL_FONT_DIR=/usr/share/fonts/truetype/liberation
 unset vaskerel_windows_root
