@@ -12,9 +12,9 @@
 #  - the READMEs name the version and the notices Qt's source, with no
 #    placeholder left;
 #  - each executable imports Windows' own DLLs alone (no MinGW runtime, no
-#    Qt, none of the libraries Qt links) and keeps, stripped, its icon,
-#    version and manifest (resources_check.cmake; unchecked without
-#    icoutils).
+#    Qt, none of the libraries Qt links: system_dlls_alone.cmake) and
+#    keeps, stripped, its icon, version and manifest (resources_check.cmake;
+#    unchecked without icoutils).
 # The zips are left unzipped in WORK_DIR/fresh, where the programs run
 # from for the checks after this one.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DVERSION=1.0.0 -DQT_SOURCE_VERSION=...
@@ -123,18 +123,10 @@ endforeach()
 
 foreach(program vaskerel vaskerel-cli)
     set(path "${fresh}/${suite}/${program}.exe")
-    run("${WORK_DIR}" "${OBJDUMP}" -p "${path}")
-    string(REGEX MATCHALL "DLL Name: [^\n]*" imported "${out}")
-    list(TRANSFORM imported REPLACE "^DLL Name: (.*)$" "\\1")
-    list(JOIN imported " " names)
-    string(TOLOWER "${names}" lower)
-    if(NOT lower MATCHES "kernel32\\.dll")
-        message(FATAL_ERROR "no KERNEL32.dll among the imports of ${program}.exe: ${names}")
-    endif()
-    if(lower MATCHES "libstdc|libgcc|libwinpthread|libssp|qt[0-9]|zlib|png|pcre|harfbuzz|freetype")
-        message(FATAL_ERROR "${program}.exe needs a DLL that Windows does not ship: ${names}")
-    endif()
-    message(STATUS "${program}.exe imports ${names}")
+    run("${WORK_DIR}" "${CMAKE_COMMAND}" -DPROGRAM=${path} -DOBJDUMP=${OBJDUMP}
+        -P "${CMAKE_CURRENT_LIST_DIR}/system_dlls_alone.cmake")
+    string(REGEX REPLACE "^-- |\n$" "" imports "${out}")
+    message(STATUS "${program}.exe ${imports}")
     run("${WORK_DIR}" "${CMAKE_COMMAND}" -DPROGRAM=${path} -DNAME=${program} -DVERSION=${VERSION}
         -DLICENSE=${SOURCE_DIR}/LICENSE -DWRESTOOL=${WRESTOOL} -DICOTOOL=${ICOTOOL}
         -DWORK_DIR=${WORK_DIR}/resources-check/${program}
