@@ -6,7 +6,8 @@
 #   common < platform < core < gui < app, and cli on core;
 # bench/, tools/ and tests/ sit on top and are included by nothing.
 # A folder of C++ files that the table below does not name fails the check,
-# so a new folder is given its place here first.
+# so a new folder is given its place here first; a build folder among the
+# sources (one with a CMakeCache.txt) is passed over.
 # -DSOURCE_DIR: the source root.
 cmake_minimum_required(VERSION 3.22)
 
@@ -32,6 +33,11 @@ set(checked 0)
 foreach(file IN LISTS files)
     string(REGEX REPLACE "/.*" "" layer "${file}")
     if(NOT layer IN_LIST layers)
+        # A build folder inside the sources, whatever its name, holds moc's
+        # and rcc's output, which is no layer's.
+        if(EXISTS "${SOURCE_DIR}/${layer}/CMakeCache.txt")
+            continue()
+        endif()
         list(APPEND found "${file}: a folder that has no layer in ${CMAKE_CURRENT_LIST_FILE}")
         continue()
     endif()
