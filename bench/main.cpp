@@ -2,6 +2,7 @@
 
 #include "bench/cli_bench.h"
 #include "bench/generator_bench.h"
+#include "bench/rule_bench.h"
 #include "bench/securer_bench.h"
 #include "bench/startup_bench.h"
 #include "bench/switching_bench.h"
@@ -27,9 +28,10 @@ bool Wanted(int argc, char* argv[], const char* section) {
 } // namespace
 
 // Prints the suite's speed and memory figures: start-up, one section per
-// tool, the password box's emptying, window switching, then the CLI. Named
-// sections (startup, generator, securer, emptying, switching, cli) print
-// those alone; "cli" alone starts no window.
+// tool, the password box's emptying, window switching, then the CLI and the
+// site rules' draws. Named sections (startup, generator, securer, emptying,
+// switching, cli, rules) print those alone; "cli" or "rules" alone starts no
+// window.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,6 +39,10 @@ int main(int argc, char* argv[]) {
         return vaskerel::StartUpOnce(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "cli") == 0) {
         vaskerel::RunCliBenchmark();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "rules") == 0) {
+        vaskerel::RunRuleBenchmark();
         return 0;
     }
     QApplication application(argc, argv);
@@ -50,7 +56,8 @@ int main(int argc, char* argv[]) {
                     {"securer", &vaskerel::RunSecurerBenchmark},
                     {"emptying", &vaskerel::RunPasswordBoxEmptyingBenchmark},
                     {"switching", &vaskerel::RunSwitchingBenchmark},
-                    {"cli", &vaskerel::RunCliBenchmark}};
+                    {"cli", &vaskerel::RunCliBenchmark},
+                    {"rules", &vaskerel::RunRuleBenchmark}};
     bool first = true;
     for (const auto& section : sections) {
         if (!Wanted(argc, argv, section.name))

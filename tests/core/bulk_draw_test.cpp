@@ -3,6 +3,7 @@
 #include "core/generator/bulkdraw.h"
 #include "core/generator/charactertable.h"
 #include "core/generator/drawnumber.h"
+#include "support/chi_square.h"
 #include "support/scripted_bytes.h"
 
 #include <array>
@@ -15,8 +16,7 @@
 namespace vaskerel {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
+using testing::ChiSquareTail;
 using testing::ScriptedBytes;
 
 constexpr std::uint32_t kValues = 1u << 24;
@@ -59,29 +59,6 @@ TEST(BulkDraw, EveryValueGivesTheNumberOfThePerCharacterDraw) {
         << "first at value " << firstWrong << ": the formula gives "
         << DrawFromBits(firstWrong).number << ", the bulk draw "
         << DrawFromParts(firstWrong >> kLowBits, firstWrong & kLowMask).draw.number;
-}
-
-// The chance of at least x in a chi-square distribution with `degrees`
-// degrees of freedom, in closed form: for an even number, e^(-x/2) times the
-// sum of (x/2)^i / i! for i below degrees / 2; for an odd one, erfc(sqrt(x/2))
-// and e^(-x/2) sqrt(2x/pi) times the sum of x^i / (1 x 3 x ... x (2i + 1))
-// for i below (degrees - 1) / 2.
-double ChiSquareTail(double x, int degrees) {
-    double term = 1;
-    double sum = 1;
-    if (degrees % 2 == 0) {
-        for (int i = 1; i < degrees / 2; ++i) {
-            term *= x / 2 / i;
-            sum += term;
-        }
-        return std::exp(-x / 2) * sum;
-    }
-    for (int i = 1; i < (degrees - 1) / 2; ++i) {
-        term *= x / (2 * i + 1);
-        sum += term;
-    }
-    const double series = degrees > 1 ? std::exp(-x / 2) * std::sqrt(2 * x / kPi) * sum : 0;
-    return std::erfc(std::sqrt(x / 2)) + series;
 }
 
 TEST(BulkDraw, ChiSquareTailMatchesTabulatedValues) {
