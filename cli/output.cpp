@@ -41,9 +41,12 @@ void Output::Drain() {
     m_used = 0;
 }
 
+FdOutput::FdOutput(int fd, WriteFunction write)
+    : m_fd(fd), m_write(write ? std::move(write) : WriteFunction(&WriteSome)) {}
+
 int FdOutput::Deliver(const char* bytes, std::size_t size) {
     while (size > 0) {
-        const std::ptrdiff_t written = WriteSome(m_fd, bytes, size);
+        const std::ptrdiff_t written = m_write(m_fd, bytes, size);
         if (written > 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,17 +59,21 @@ private:
     int m_error = 0;
 };
 
-// Writes to a file descriptor with write(2), resuming after interruptions
-// and short writes.
+// Writes to a file descriptor through the platform's WriteSome, resuming
+// after interruptions and short writes. A test may give a write of its own,
+// which behaves as WriteSome does.
 class FdOutput final : public Output {
 public:
-    explicit FdOutput(int fd) : m_fd(fd) {}
+    using WriteFunction =
+        std::function<std::ptrdiff_t(int fd, const char* bytes, std::size_t size)>;
+    explicit FdOutput(int fd, WriteFunction write = {});
 
 protected:
     int Deliver(const char* bytes, std::size_t size) override;
 
 private:
     int m_fd;
+    WriteFunction m_write;
 };
 
 // Reads everything from a file descriptor into `text`. Returns 0, or the

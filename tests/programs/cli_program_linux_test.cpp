@@ -474,6 +474,8 @@ TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
     for (const Case& c : {
              Case{"Enter", password, "\n", 0, "status 0", password, ""},
              Case{"Ctrl+D twice", password, "\x04\x04", 0, "status 0", password, ""},
+             // The terminal hands the one character over in a read of one byte.
+             Case{"one character, Ctrl+D twice", "x", "\x04\x04", 0, "status 0", "x", ""},
              Case{"Ctrl+C", password, "\x03", 0, BySignal(SIGINT), "", ""},
              Case{"SIGTERM, half typed", "secret-so-far", "", SIGTERM, BySignal(SIGTERM), "", ""},
              Case{"SIGHUP, half typed", "secret-so-far", "", SIGHUP, BySignal(SIGHUP), "", ""},
