@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -104,7 +104,7 @@ int ReadAll(int fd, std::string& text) {
         if (blocks.empty() || blocks.back().RoomLeft() == 0)
             blocks.emplace_back(std::clamp(total, kFirstBlock, kLargestBlock));
         Block& block = blocks.back();
-        const ssize_t got = ::read(fd, block.Room(), block.RoomLeft());
+        const std::ptrdiff_t got = ReadSome(fd, block.Room(), block.RoomLeft());
         if (got > 0) {
             block.Filled(static_cast<std::size_t>(got));
             total += static_cast<std::size_t>(got);

@@ -6,6 +6,11 @@
 
 namespace vaskerel {
 
+// The standard streams' descriptors, the same on every system.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
 // Makes the standard streams carry bytes as they are: no line-end
 // translation and no end-of-file byte in either direction. Called first
 // thing by a program that reads or writes passwords through them.
@@ -21,6 +26,10 @@ void ReachStartingConsole();
 // Whether `fd` is a terminal that a person types at: not a file, a pipe or
 // the null device.
 bool IsTerminal(int fd);
+
+// Reads up to `size` bytes from `fd`, as read(2) does: returns how many were
+// read, 0 at the end of the input, or -1 with errno set.
+std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size);
 
 // Writes up to `size` bytes to `fd`, as write(2) does: returns how many were
 // written, or -1 with errno set. A reader that has gone (a closed pipe) is

@@ -16,6 +16,10 @@ bool IsTerminal(int fd) {
     return isatty(fd) != 0;
 }
 
+std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size) {
+    return ::read(fd, buffer, size);
+}
+
 std::ptrdiff_t WriteSome(int fd, const char* bytes, std::size_t size) {
     return ::write(fd, bytes, size);
 }
