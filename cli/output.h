@@ -77,11 +77,14 @@ private:
 };
 
 // Reads everything from a file descriptor into `text` through the platform's
-// ReadSome, resuming after interruptions. Returns 0, or the errno value of a failed read (and
-// `text` empty). The text may be a password: every buffer it passes through is freed to the heap,
-// which wipes it (or unmaps it, for a block glibc mapped on its own). The input is read in blocks
-// that are joined once at the end, each freed as soon as it is copied, so a large input takes
-// little more than its own size in memory. Throws std::bad_alloc when memory runs out.
+// ReadSome, which waits for a stream left non-blocking, resuming after
+// interruptions. Returns 0, or the errno value of a failed read (and `text`
+// empty). The text may be a password: every buffer it passes through is
+// freed to the heap, which wipes
+// it (or unmaps it, for a block glibc mapped on its own). The input is read
+// in blocks that are joined once at the end, each freed as soon as it is
+// copied, so a large input takes little more than its own size in memory.
+// Throws std::bad_alloc when memory runs out.
 int ReadAll(int fd, std::string& text);
 
 } // namespace vaskerel::cli

@@ -166,6 +166,9 @@ DWORD Piece(std::size_t size) {
 
 // ReadFile on the stream's handle, as WriteSome writes: a pipe whose writing
 // end has closed is the end of the input, as the C runtime's read has it.
+// Windows has no O_NONBLOCK: ReadFile waits on a pipe, a file or the null
+// device. Only a pipe that its owner switched to the outdated PIPE_NOWAIT
+// mode does not wait; empty, it is EAGAIN here, and not waited for.
 std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size) {
     const HANDLE handle = StreamHandle(fd);
     if (handle == INVALID_HANDLE_VALUE)
