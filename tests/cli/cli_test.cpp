@@ -195,6 +195,9 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"secure", "--side", "up"}, "--side takes left, right or both"),
         Refused({"secure", "--if-secure", "maybe"}, "--if-secure takes go-on or stop"),
         Refused({"secure", "--password=hunter2"}, "unknown option"),
+        // secure's own options, from its table, in place of the argument.
+        Refused({"secure", "-x"},
+                "secure: unknown option; the options are --side, --report and --if-secure"),
     };
     for (const ArgumentCase& c : cases) {
         SCOPED_TRACE(Joined(c.arguments));
