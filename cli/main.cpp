@@ -7,7 +7,6 @@
 #include "platform/terminal.h"
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // vaskerel-cli: the suite's generator and securer for terminals and scripts.
@@ -20,14 +19,14 @@ int main(int argc, char* argv[]) {
 
     using namespace vaskerel::cli;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    FdOutput out(STDOUT_FILENO);
-    FdOutput err(STDERR_FILENO);
+    FdOutput out(vaskerel::kStandardOutput);
+    FdOutput err(vaskerel::kStandardError);
     // A password typed at a terminal is asked for and not echoed; one from a
     // pipe or a file is read whole.
     Streams streams{out, err, [](std::string& text) {
-                        return vaskerel::IsTerminal(STDIN_FILENO)
-                                   ? ReadPasswordFromTerminal(STDIN_FILENO, text)
-                                   : ReadAll(STDIN_FILENO, text);
+                        return vaskerel::IsTerminal(vaskerel::kStandardInput)
+                                   ? ReadPasswordFromTerminal(vaskerel::kStandardInput, text)
+                                   : ReadAll(vaskerel::kStandardInput, text);
                     }};
     const int status = Run(arguments, streams);
     err.Flush();

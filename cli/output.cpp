@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -41,9 +41,12 @@ void Output::Drain() {
     m_used = 0;
 }
 
+FdOutput::FdOutput(int fd, WriteFunction write)
+    : m_fd(fd), m_write(write ? std::move(write) : WriteFunction(&WriteSome)) {}
+
 int FdOutput::Deliver(const char* bytes, std::size_t size) {
     while (size > 0) {
-        const std::ptrdiff_t written = WriteSome(m_fd, bytes, size);
+        const std::ptrdiff_t written = m_write(m_fd, bytes, size);
         if (written > 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);
@@ -101,7 +104,7 @@ int ReadAll(int fd, std::string& text) {
         if (blocks.empty() || blocks.back().RoomLeft() == 0)
             blocks.emplace_back(std::clamp(total, kFirstBlock, kLargestBlock));
         Block& block = blocks.back();
-        const ssize_t got = ::read(fd, block.Room(), block.RoomLeft());
+        const std::ptrdiff_t got = ReadSome(fd, block.Room(), block.RoomLeft());
         if (got > 0) {
             block.Filled(static_cast<std::size_t>(got));
             total += static_cast<std::size_t>(got);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,22 +59,28 @@ private:
     int m_error = 0;
 };
 
-// Writes to a file descriptor with write(2), resuming after interruptions
-// and short writes.
+// Writes to a file descriptor through the platform's WriteSome, resuming
+// after interruptions and short writes. A test may give a write of its own,
+// which behaves as WriteSome does.
 class FdOutput final : public Output {
 public:
-    explicit FdOutput(int fd) : m_fd(fd) {}
+    using WriteFunction =
+        std::function<std::ptrdiff_t(int fd, const char* bytes, std::size_t size)>;
+    explicit FdOutput(int fd, WriteFunction write = {});
 
 protected:
     int Deliver(const char* bytes, std::size_t size) override;
 
 private:
     int m_fd;
+    WriteFunction m_write;
 };
 
-// Reads everything from a file descriptor into `text`. Returns 0, or the
-// errno value of a failed read (and `text` empty). The text may be a
-// password: every buffer it passes through is freed to the heap, which wipes
+// Reads everything from a file descriptor into `text` through the platform's
+// ReadSome, which waits for a stream left non-blocking, resuming after
+// interruptions. Returns 0, or the errno value of a failed read (and `text`
+// empty). The text may be a password: every buffer it passes through is
+// freed to the heap, which wipes
 // it (or unmaps it, for a block glibc mapped on its own). The input is read
 // in blocks that are joined once at the end, each freed as soon as it is
 // copied, so a large input takes little more than its own size in memory.

@@ -146,19 +146,68 @@ bool IsTerminal(int fd) {
     return handle != INVALID_HANDLE_VALUE && IsConsole(handle);
 }
 
+namespace {
+
+// The handle behind `fd`, or INVALID_HANDLE_VALUE with errno EBADF.
+HANDLE StreamHandle(int fd) {
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        errno = EBADF;
+    return handle;
+}
+
+// How much of `size` one call of ReadFile or WriteFile takes: at most 1 GiB,
+// well inside the DWORD that counts it.
+DWORD Piece(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+}
+
+} // namespace
+
+// ReadFile on the stream's handle, as WriteSome writes: a pipe whose writing
+// end has closed is the end of the input, as the C runtime's read has it.
+// Windows has no O_NONBLOCK: ReadFile waits on a pipe, a file or the null
+// device. Only a pipe that its owner switched to the outdated PIPE_NOWAIT
+// mode does not wait; empty, it is EAGAIN here, and not waited for.
+std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size) {
+    const HANDLE handle = StreamHandle(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    DWORD got = 0;
+    if (ReadFile(handle, buffer, Piece(size), &got, nullptr) != 0)
+        return static_cast<std::ptrdiff_t>(got);
+    switch (GetLastError()) {
+    case ERROR_BROKEN_PIPE: // the writing end is closed
+    case ERROR_HANDLE_EOF:
+        return 0;
+    case ERROR_NO_DATA: // an empty pipe in PIPE_NOWAIT mode
+        errno = EAGAIN;
+        break;
+    case ERROR_INVALID_HANDLE:
+    case ERROR_ACCESS_DENIED: // a handle opened for writing only
+        errno = EBADF;
+        break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        errno = ENOMEM;
+        break;
+    default:
+        errno = EIO;
+        break;
+    }
+    return -1;
+}
+
 // WriteFile on the stream's handle, so that a closed pipe can be told from
 // other failures: the C runtime's write reports it as EINVAL.
 std::ptrdiff_t WriteSome(int fd, const char* bytes, std::size_t size) {
-    const HANDLE handle = HandleOf(fd);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
+    const HANDLE handle = StreamHandle(fd);
+    if (handle == INVALID_HANDLE_VALUE)
         return -1;
-    }
     if (IsConsole(handle))
         return WriteToConsole(handle, bytes, size);
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
     DWORD written = 0;
-    if (WriteFile(handle, bytes, piece, &written, nullptr) != 0)
+    if (WriteFile(handle, bytes, Piece(size), &written, nullptr) != 0)
         return static_cast<std::ptrdiff_t>(written);
     switch (GetLastError()) {
     case ERROR_NO_DATA:            // the reading end is closed

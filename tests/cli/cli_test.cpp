@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,23 @@ TEST(CliArguments, AcceptedAndRefused) {
          false,
          IfSecure::Stop},
         {{"secure", "--if-secure=go-on"}, Action::Secure},
+        // A later occurrence of an option overrides an earlier one, each way,
+        // the default's value included.
+        {{"generate", "-n", "3", "--number=5"}, Action::Generate, 16, 5},
+        {{"generate", "--number", "5", "-n3"}, Action::Generate, 16, 3},
+        {{"secure", "--side", "left", "--side", "both"}, Action::Secure, 16, 1, SideMode::Both},
+        {{"secure", "--side=both", "--side=left"}, Action::Secure, 16, 1, SideMode::Left},
+        {{"secure", "--side", "right", "--side", "left"}, Action::Secure, 16, 1, SideMode::Left},
+        {{"secure", "--side", "left", "--side", "right"}, Action::Secure, 16, 1, SideMode::Right},
+        {{"secure", "--if-secure", "stop", "--if-secure", "go-on"}, Action::Secure},
+        {{"secure", "--if-secure=go-on", "--if-secure=stop"},
+         Action::Secure,
+         16,
+         1,
+         SideMode::Both,
+         false,
+         IfSecure::Stop},
+        {{"secure", "--report", "--report"}, Action::Secure, 16, 1, SideMode::Both, true},
         // help and version at both levels, whatever else is given
         {{"--help"}, Action::Help},
         {{"--version"}, Action::Version},
@@ -177,6 +195,9 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"secure", "--side", "up"}, "--side takes left, right or both"),
         Refused({"secure", "--if-secure", "maybe"}, "--if-secure takes go-on or stop"),
         Refused({"secure", "--password=hunter2"}, "unknown option"),
+        // secure's own options, from its table, in place of the argument.
+        Refused({"secure", "-x"},
+                "secure: unknown option; the options are --side, --report and --if-secure"),
     };
     for (const ArgumentCase& c : cases) {
         SCOPED_TRACE(Joined(c.arguments));
@@ -295,6 +316,135 @@ TEST(CliArguments, HelpAndVersionTexts) {
     EXPECT_EQ(RunWith({"secure", "--help"}, "")
                   .out.rfind("Usage: vaskerel-cli secure [--side left|right|both]", 0),
               0u);
+}
+
+// Each help whole, byte for byte: a line lost, added or changed fails here.
+TEST(CliArguments, HelpTextsWhole) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> helps = {
+        {{"--help"},
+         "Usage: vaskerel-cli COMMAND [OPTION]...\n"
+         "Make random passwords, or secure your own, as the Vaskerel windows do.\n"
+         "\n"
+         "Commands:\n"
+         "  generate [LENGTH] [-n COUNT]  print COUNT random passwords of LENGTH characters\n"
+         "  secure [OPTION]...            add random characters to the password read from\n"
+         "                                standard input\n"
+         "\n"
+         "Options:\n"
+         "      --help     show this help and exit\n"
+         "      --version  show the version and exit\n"
+         "\n"
+         "Run 'vaskerel-cli COMMAND --help' for the options of a command.\n"
+         "Exit status: 0 success, 1 empty password, 2 usage error, 3 input, output or\n"
+         "memory error.\n"},
+        {{"generate", "--help"},
+         "Usage: vaskerel-cli generate [LENGTH] [-n COUNT]\n"
+         "Print COUNT random passwords, one a line, each LENGTH characters long.\n"
+         "Every character is one draw from the system's cryptographic random source\n"
+         "and one character of the suite's table (letters, digits and 30 symbols).\n"
+         "\n"
+         "  LENGTH                characters in each password, 1 to 9999 (default 16)\n"
+         "  -n, --number=COUNT    how many passwords (default 1), from 1 to\n"
+         "                        9223372036854775807 (2^63 - 1)\n"
+         "      --help            show this help and exit\n"
+         "      --version         show the version and exit\n"},
+        {{"secure", "--help"},
+         "Usage: vaskerel-cli secure [--side left|right|both] [--report]\n"
+         "                           [--if-secure go-on|stop]\n"
+         "Read a password from standard input (all of it, less one final line feed)\n"
+         "and print it on one line with the characters of three random draws added\n"
+         "on the chosen side, or on each side. At a terminal, ask for it with a\n"
+         "prompt and read one line without echo.\n"
+         "\n"
+         "      --side=SIDE        left, right or both (default both)\n"
+         "      --report           print the security report after the secured text\n"
+         "      --if-secure=WHAT   for a password that already holds a digit or a\n"
+         "                         symbol: go-on secures it anyway (default), stop\n"
+         "                         prints an empty line in place of the secured text\n"
+         "      --help             show this help and exit\n"
+         "      --version          show the version and exit\n"
+         "\n"
+         "The password is never taken from an argument: the arguments of a command\n"
+         "are visible to every user of the machine.\n"},
+    };
+    for (const auto& [arguments, help] : helps) {
+        SCOPED_TRACE(Joined(arguments));
+        const Result result = RunWith(arguments, "");
+        EXPECT_EQ(result.status, ExitStatus::kSuccess);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, help);
+    }
+}
+
+// ---- writing standard output ------------------------------------------------
+
+// A stand-in for write(2) that takes at most `most` bytes a call and fails
+// with EINTR every `interruptEvery`-th call (0: never), keeping what it took.
+struct ShortWrites {
+    std::size_t most = 1;
+    int interruptEvery = 0;
+    int calls = 0;
+    std::string taken;
+
+    FdOutput::WriteFunction Function() {
+        return [this](int, const char* bytes, std::size_t size) -> std::ptrdiff_t {
+            ++calls;
+            if (interruptEvery != 0 && calls % interruptEvery == 0) {
+                errno = EINTR;
+                return -1;
+            }
+            const std::size_t n = std::min(size, most);
+            taken.append(bytes, n);
+            return static_cast<std::ptrdiff_t>(n);
+        };
+    }
+};
+
+// Every byte reaches the stream once and in order however little each write
+// takes, a single byte included, and an interrupted write is tried again.
+TEST(CliOutput, ShortAndInterruptedWritesDeliverEveryByteOnce) {
+    std::string text(150 * 1024, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>('a' + i % 23);
+    for (const auto& [most, interruptEvery] :
+         std::vector<std::pair<std::size_t, int>>{{1, 0}, {1, 3}, {7, 0}, {4096, 2}}) {
+        SCOPED_TRACE(std::to_string(most) + " a write, EINTR every " +
+                     std::to_string(interruptEvery));
+        ShortWrites writes;
+        writes.most = most;
+        writes.interruptEvery = interruptEvery;
+        {
+            FdOutput out(1, writes.Function());
+            out.Write(most == 1 ? text.substr(0, 70000) : text);
+            out.Put('\n');
+            EXPECT_TRUE(out.Flush());
+            EXPECT_EQ(out.Error(), 0);
+        }
+        const std::string expected = (most == 1 ? text.substr(0, 70000) : text) + "\n";
+        EXPECT_EQ(writes.taken.size(), expected.size());
+        EXPECT_EQ(FirstDifference(writes.taken, expected), std::string::npos);
+    }
+}
+
+// A write that takes nothing, or fails, ends the output with its error;
+// later writes are dropped.
+TEST(CliOutput, AWriteThatTakesNothingOrFailsIsAnError) {
+    for (const auto& [result, error, expected] : std::vector<std::tuple<std::ptrdiff_t, int, int>>{
+             {0, 0, EIO}, {-1, ENOSPC, ENOSPC}, {-1, EPIPE, EPIPE}}) {
+        SCOPED_TRACE(expected);
+        int calls = 0;
+        FdOutput out(1, [&, result = result, error = error](int, const char*, std::size_t) {
+            ++calls;
+            errno = error;
+            return result;
+        });
+        out.Write("some bytes");
+        EXPECT_FALSE(out.Flush());
+        EXPECT_EQ(out.Error(), expected);
+        out.Write("more");
+        EXPECT_FALSE(out.Flush());
+        EXPECT_EQ(calls, 1);
+    }
 }
 
 // ---- generate ----------------------------------------------------------------

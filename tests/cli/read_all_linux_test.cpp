@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -73,6 +74,42 @@ TEST(CliReadAll, TakesEveryByteOfAFile) {
     close(fd);
     EXPECT_EQ(text.size(), input.size());
     EXPECT_EQ(FirstDifference(text, input), std::string::npos);
+}
+
+// Reads of a single byte are bytes like any other: an input of one byte, in
+// a pipe or a file, and an input that a slow writer sends a byte at a time.
+TEST(CliReadAll, TakesReadsOfASingleByte) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    ASSERT_EQ(write(channel[1], "x", 1), 1);
+    close(channel[1]);
+    std::string text;
+    EXPECT_EQ(ReadAll(channel[0], text), 0);
+    close(channel[0]);
+    EXPECT_EQ(text, "x");
+
+    const int file = memfd_create("input", 0);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(write(file, "y", 1), 1);
+    ASSERT_EQ(lseek(file, 0, SEEK_SET), 0);
+    EXPECT_EQ(ReadAll(file, text), 0);
+    close(file);
+    EXPECT_EQ(text, "y");
+
+    const std::string input = "one byte at a time";
+    ASSERT_EQ(pipe(channel), 0);
+    std::thread writer([&] {
+        for (const char c : input) {
+            if (write(channel[1], &c, 1) != 1)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        close(channel[1]);
+    });
+    EXPECT_EQ(ReadAll(channel[0], text), 0);
+    writer.join();
+    close(channel[0]);
+    EXPECT_EQ(text, input);
 }
 
 TEST(CliReadAll, ADirectoryGivesItsErrorAndNoText) {

@@ -77,6 +77,22 @@ TEST(FinishCommandLineTest, HelpAndVersionPrintOnStandardOutput) {
     const Printed help = Finish({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, UsageText());
+    // Whole, byte for byte: a line lost, added or changed fails here.
+    EXPECT_EQ(help.out,
+              "Usage: vaskerel [--help | --version]\n"
+              "\n"
+              "Vaskerel is a suite of two password tools behind a menu window: Ostrevan\n"
+              "generates a random password of 1 to 9999 characters, and Tresmolin lengthens\n"
+              "a password you type with random characters on either side or both.\n"
+              "Run it with no argument to open the menu window.\n"
+              "\n"
+              "  -h, --help     print this help and exit\n"
+              "      --version  print the name and version and exit\n"
+              "\n"
+              "Nothing is read from or written to disk, settings or the network.\n"
+              "\n"
+              "Exit status: 0 on success, 1 when there is no display to show the windows\n"
+              "on, 2 when the command line is wrong.\n");
     EXPECT_NE(help.out.find("--version"), std::string::npos);
     EXPECT_TRUE(help.err.empty());
 

@@ -170,6 +170,93 @@ TEST(CliProgram, AReaderThatLeavesEndsTheRunQuietly) {
     EXPECT_EQ(ignored.err, "");
 }
 
+// ---- Streams left non-blocking ---------------------------------------------
+
+// What a run of vaskerel-cli did: its wait status and what it wrote.
+struct Streamed {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Starts vaskerel-cli with `arguments` on pipes whose ends it gets have
+// O_NONBLOCK set, as a parent or an event loop may leave them: standard
+// input when `input` is given, else standard output. The test feeds the
+// input after `delay`, or reads the output in pieces of `piece` bytes with
+// `delay` between them.
+Streamed RunNonBlocking(const std::vector<std::string>& arguments, const std::string* input,
+                        std::chrono::milliseconds delay, std::size_t piece = 0) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("pipe");
+    const int given = input != nullptr ? in[0] : out[1];
+    if (fcntl(given, F_SETFL, fcntl(given, F_GETFL) | O_NONBLOCK) != 0)
+        throw std::runtime_error("fcntl");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        ExecCli(arguments);
+    }
+    for (int fd : {in[0], out[1], err[1]})
+        close(fd);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread feeder([&] {
+        if (input != nullptr) {
+            std::this_thread::sleep_for(delay);
+            for (std::size_t sent = 0; sent < input->size();) {
+                const ssize_t n = write(in[1], input->data() + sent, input->size() - sent);
+                if (n <= 0)
+                    break;
+                sent += static_cast<std::size_t>(n);
+            }
+        }
+        close(in[1]);
+    });
+    Streamed run;
+    std::string buffer(piece > 0 ? piece : 65536, '\0');
+    for (ssize_t n; (n = read(out[0], buffer.data(), buffer.size())) > 0;) {
+        run.out.append(buffer.data(), static_cast<std::size_t>(n));
+        if (piece > 0)
+            std::this_thread::sleep_for(delay);
+    }
+    for (ssize_t n; (n = read(err[0], buffer.data(), buffer.size())) > 0;)
+        run.err.append(buffer.data(), static_cast<std::size_t>(n));
+    feeder.join();
+    close(out[0]);
+    close(err[0]);
+    if (waitpid(pid, &run.status, 0) != pid)
+        throw std::runtime_error("waitpid");
+    return run;
+}
+
+// A password that arrives late on a standard input left non-blocking is
+// waited for, not taken for a failed read.
+TEST(CliProgram, SecureWaitsForAPasswordOnANonBlockingPipe) {
+    const std::string password = "late-password";
+    const std::string input = password + "\n";
+    const Streamed run =
+        RunNonBlocking({"secure", "--side", "left"}, &input, std::chrono::milliseconds(300));
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.out.size(), 3 + input.size()) << run.out;
+    EXPECT_EQ(run.out.substr(3), input);
+}
+
+// A slow reader of a standard output left non-blocking gets every byte.
+TEST(CliProgram, GenerateDeliversEveryByteToASlowNonBlockingReader) {
+    const Streamed run = RunNonBlocking({"generate", "9999", "-n", "300"}, nullptr,
+                                        std::chrono::milliseconds(1), 4096);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.out.size(), 3000000u);
+    for (std::size_t line = 0; line < 300; ++line)
+        ASSERT_EQ(run.out[line * 10000 + 9999], '\n') << "line " << line;
+}
+
 // ---- At a terminal, and as an attacker sees the process ----------------
 
 // Reads what arrives on `fd` until `until` is among it, the other end is
@@ -474,6 +561,8 @@ TEST(CliProgram, SecureAtATerminalPromptsWithoutEcho) {
     for (const Case& c : {
              Case{"Enter", password, "\n", 0, "status 0", password, ""},
              Case{"Ctrl+D twice", password, "\x04\x04", 0, "status 0", password, ""},
+             // The terminal hands the one character over in a read of one byte.
+             Case{"one character, Ctrl+D twice", "x", "\x04\x04", 0, "status 0", "x", ""},
              Case{"Ctrl+C", password, "\x03", 0, BySignal(SIGINT), "", ""},
              Case{"SIGTERM, half typed", "secret-so-far", "", SIGTERM, BySignal(SIGTERM), "", ""},
              Case{"SIGHUP, half typed", "secret-so-far", "", SIGHUP, BySignal(SIGHUP), "", ""},

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+
+#include "cli/options.h"
+
+#include "core/terminaltext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace vaskerel::cli {
+
+namespace {
+
+bool LooksLikeOption(const std::string& argument) {
+    return argument.size() > 1 && argument[0] == '-';
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Reads the arguments against the table and hands each one to `visit`.
+template <typename Visit>
+void ReadArguments(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
+                   Visit&& visit) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        Argument argument;
+        argument.text = arguments[i];
+        if (!optionsEnded && argument.text == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && LooksLikeOption(argument.text)) {
+            for (const OptionSpec& option : syntax) {
+                if (option.id == OptionId::Operand)
+                    continue;
+                const std::string& text = argument.text;
+                const bool takesValue = !option.valueName.empty();
+                const bool exact = text == option.longName ||
+                                   (!option.shortName.empty() && text == option.shortName);
+                if (exact) {
+                    argument.option = &option;
+                    if (takesValue && i + 1 < arguments.size())
+                        argument.value = arguments[++i];
+                    else
+                        argument.valueMissing = takesValue;
+                } else if (takesValue && StartsWith(text, option.longName) &&
+                           text.size() > option.longName.size() &&
+                           text[option.longName.size()] == '=') {
+                    argument.option = &option;
+                    argument.value = text.substr(option.longName.size() + 1);
+                } else if (takesValue && !option.shortName.empty() &&
+                           text.size() > option.shortName.size() &&
+                           StartsWith(text, option.shortName)) {
+                    argument.option = &option;
+                    argument.value = text.substr(option.shortName.size());
+                }
+                if (argument.option != nullptr)
+                    break;
+            }
+            const bool negativeNumber = argument.text[1] >= '0' && argument.text[1] <= '9';
+            argument.unknown = argument.option == nullptr &&
+                               !(syntax.negativeNumbersAreOperands && negativeNumber);
+        }
+        visit(argument);
+    }
+}
+
+// "unknown option; the options are --a, --b and --c": the command's own
+// options, from its table.
+std::string UnknownOptionListed(const CommandSyntax& syntax) {
+    std::vector<std::string_view> names;
+    for (const OptionSpec& option : syntax) {
+        if (option.id != OptionId::Operand && option.id != OptionId::Help &&
+            option.id != OptionId::Version)
+            names.push_back(option.longName);
+    }
+    std::string text = "unknown option; the options are ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::string HelpText(const CommandSyntax& syntax) {
+    std::string text(syntax.head);
+    for (const OptionSpec& option : syntax) {
+        std::string row = "  ";
+        if (option.id == OptionId::Operand) {
+            row += option.valueName;
+        } else {
+            row += option.shortName.empty() ? std::string("    ")
+                                            : std::string(option.shortName) + ", ";
+            row += option.longName;
+            if (!option.valueName.empty())
+                row.append("=").append(option.valueName);
+        }
+        // Each line of the help starts at the column; a label too long for
+        // it keeps two spaces before its help.
+        std::size_t column = std::max(syntax.helpColumn, row.size() + 2);
+        for (std::size_t lineStart = 0; lineStart <= option.help.size();) {
+            const std::size_t lineEnd =
+                std::min(option.help.find('\n', lineStart), option.help.size());
+            row.resize(column, ' ');
+            row.append(option.help.substr(lineStart, lineEnd - lineStart)).append("\n");
+            text += row;
+            row.clear();
+            column = syntax.helpColumn;
+            lineStart = lineEnd + 1;
+        }
+    }
+    text += syntax.tail;
+    return text;
+}
+
+Invocation Refused(Command command, std::string error) {
+    Invocation invocation;
+    invocation.action = Action::Refuse;
+    invocation.command = command;
+    invocation.error = std::move(error);
+    return invocation;
+}
+
+Invocation ParseCommand(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
+                        Invocation& invocation, const TakeArgument& take) {
+    bool help = false;
+    bool version = false;
+    std::string error;
+    ReadArguments(arguments, syntax, [&](const Argument& argument) {
+        std::string problem;
+        if (argument.unknown) {
+            problem = syntax.unknownOptionListsOptions
+                          ? UnknownOptionListed(syntax)
+                          : "unknown option '" + EscapedForTerminal(argument.text) + "'";
+        } else if (argument.option != nullptr && argument.option->id == OptionId::Help) {
+            help = true;
+        } else if (argument.option != nullptr && argument.option->id == OptionId::Version) {
+            version = true;
+        } else if (argument.valueMissing) {
+            // The option as typed: it matched a name of the table exactly.
+            problem = "option '" + argument.text + "' needs a value (" +
+                      std::string(argument.option->valueName) + ")";
+        } else {
+            problem = take(argument);
+        }
+        if (error.empty() && !problem.empty())
+            error = std::string(syntax.name) + problem;
+    });
+    if (help || version) {
+        Invocation asked = invocation;
+        asked.action = help ? Action::Help : Action::Version;
+        return asked;
+    }
+    if (!error.empty())
+        return Refused(invocation.command, error);
+    return invocation;
+}
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t max) {
+    // Digits alone: an unsigned from_chars takes no sign, space or point, and
+    // reports a value too large for it however long the text.
+    std::uint64_t value = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc() || end != last || value < 1 || value > static_cast<std::uint64_t>(max))
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+} // namespace vaskerel::cli
