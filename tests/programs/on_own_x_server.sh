@@ -15,8 +15,9 @@ cleanup() {
 }
 trap cleanup EXIT
 # Mesa's shader cache, which the server's GLX and the programs' OpenGL would
-# otherwise keep in the home's .cache, in this run's own folder.
-export MESA_SHADER_CACHE_DIR="$work/mesa-shader-cache"
+# otherwise keep in the home's .cache, in this run's own folder; and no
+# ~/.Xauthority read by the clients: the server asks for no cookie.
+export MESA_SHADER_CACHE_DIR="$work/mesa-shader-cache" XAUTHORITY="$work/no-xauthority"
 
 # A display number that Xvfb itself picks among the free ones and writes
 # out once it accepts clients: two such runs at once never share one.
