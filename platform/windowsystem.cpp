@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 
-// The choice of window system from the display variables: plain arithmetic
-// on strings, the same on every system, which windowsystem_linux.cpp applies
-// and every build tests.
+// The choice of window system from the display variables and, on Windows,
+// from whether Wine runs the program: plain arithmetic on strings, the same
+// on every system, which windowsystem_linux.cpp and windowsystem_windows.cpp
+// apply and every build tests.
 
 #include "platform/windowsystem.h"
 
@@ -26,6 +27,12 @@ PlatformChoice ChoosePlatform(const DisplayEnvironment& environment) {
     if (wayland)
         return PlatformChoice{true, "wayland"};
     return PlatformChoice{false, {}};
+}
+
+std::string ChooseWindowsPlatform(const char* qtPlatform, bool underWine) {
+    if (IsSet(qtPlatform) || !underWine)
+        return {};
+    return "windows:fontengine=freetype";
 }
 
 std::string NoDisplayLine(const char* program) {

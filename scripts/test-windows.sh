@@ -45,4 +45,7 @@ fi
 # the design's metric twins through Wine's drive Z:, the root of Linux.
 VASKEREL_GTEST_PREFIX="$gtest/prefix" cmake -S "$root" --preset windows-test >/dev/null
 cmake --build "$root/build/windows-test" --parallel "$jobs"
-(cd "$root/build/windows-test" && ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")
+# The tests run in a home of their own, which must stay as it was
+# (home-guard.sh).
+(cd "$root/build/windows-test" &&
+    bash "$root/scripts/home-guard.sh" ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")

@@ -7,7 +7,12 @@
 #
 # It exports, for Wine:
 #   WINEPREFIX              build/windows-wine
-#   WINEDEBUG, WINEDLLOVERRIDES   quiet, and no Mono or Gecko
+#   WINEDEBUG, WINEDLLOVERRIDES   quiet, no Mono or Gecko, and no menu
+#                           entries or file types written into the home
+# for the scripts that source it again (release-windows.sh, run by a test
+# in a home of its own):
+#   VASKEREL_CACHE          the cache of Qt for Windows (build-qt-windows.sh),
+#                           from VASKEREL_CACHE, XDG_CACHE_HOME or HOME
 # and, for the windows-test and windows-release presets of CMakePresets.json:
 #   VASKEREL_QT_WINDOWS     the prefix of Qt for Windows
 #   VASKEREL_HOST_CMAKE_DIR the host's /usr/lib/<multiarch>/cmake, for its Qt tools
@@ -17,21 +22,36 @@
 #   WINE, WINESERVER        wine64 and wineserver64 (Debian puts them outside PATH)
 #   TOOLCHAIN               cmake/toolchains/x86_64-w64-mingw32.cmake, for a
 #                           build outside the presets (GoogleTest's)
-# No other variable of the caller's shell is read or changed.
+# No other variable of the caller's shell is read or changed. The prefix
+# holds the user's folders itself (below), not links into the home.
 vaskerel_windows_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$vaskerel_windows_root/scripts/install-deps.sh" windows
 
 WINE="$(dpkg -L wine64 | grep -m1 '/wine64$')"
 WINESERVER="$(dpkg -L wine64 | grep -m1 '/wineserver64$')"
 export WINEPREFIX="$vaskerel_windows_root/build/windows-wine"
-# Quiet, and no offer to download Mono or Gecko, which nothing here uses.
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Quiet, and no offer to download Mono or Gecko, which nothing here uses; and
+# no winemenubuilder, which would write the prefix's file types and menus
+# into the home's .local/share and .config.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     "$WINE" wineboot -i >/dev/null 2>&1
     # Until its server has ended, the new prefix is still being written.
     "$WINESERVER" -w
 fi
+# A new prefix links the user's Documents, Desktop, Downloads, Music,
+# Pictures and Videos to the home of whoever made it: each link becomes an
+# empty folder in the prefix, so that what a test writes there stays there.
+# Wine's updates of the prefix keep such folders.
+for vaskerel_windows_link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$vaskerel_windows_link" ]; then
+        rm "$vaskerel_windows_link"
+        mkdir "$vaskerel_windows_link"
+    fi
+done
+# Qt's cache, found where build-qt-windows.sh finds it in this home.
+export VASKEREL_CACHE="${VASKEREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaskerel}"
 TOOLCHAIN="$vaskerel_windows_root/cmake/toolchains/x86_64-w64-mingw32.cmake"
 
 # A cross build of the windows: the static Qt for Windows (built once, then
@@ -42,4 +62,4 @@ VASKEREL_HOST_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmak
 export VASKEREL_QT_WINDOWS VASKEREL_HOST_CMAKE_DIR
 export VASKEREL_WINE="$WINE"
 export VASKEREL_FONT_DIR=/usr/share/fonts/truetype/liberation
-unset vaskerel_windows_root
+unset vaskerel_windows_root vaskerel_windows_link

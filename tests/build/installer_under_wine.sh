@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Windows installer as a user without administrator rights runs it, in a
-# Wine prefix of its own, silently (/S) and with no display:
+# Wine prefix of its own whose user's folders (Documents and the others) are
+# its own folders, with a home of its own that stays empty, silently (/S)
+# and with no display:
 #  - it refuses a folder that holds a user's files and no installation of
 #    the suite (README.txt and LICENSE.txt of the user's; a README.txt and
 #    an Uninstall.exe that is not the suite's): status 3, nothing written,
@@ -41,6 +43,11 @@ fail() {
 
 work="$(realpath "$(mktemp -d)")"
 export WINEPREFIX="$work/prefix"
+# A home of its own for Wine, whose new prefix links the user's Documents,
+# Desktop and others to the home; those links become folders of the prefix
+# below, so that the user's folders of this test are the prefix's alone.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state"
 running=""
 cleanup() {
     if [ -n "$running" ]; then kill "$running" 2>/dev/null || true; fi
@@ -52,9 +59,15 @@ trap cleanup EXIT
 # the Start-menu shortcut, no offer to download Mono or Gecko.
 unset DISPLAY WAYLAND_DISPLAY
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-mkdir "$WINEPREFIX"
+mkdir "$WINEPREFIX" "$HOME"
 "$wine" wineboot -i </dev/null >/dev/null 2>&1
 "$wineserver" -w
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+        rm "$link"
+        mkdir "$link"
+    fi
+done
 
 # The user's folders, as Windows names them and as Linux finds them.
 mapfile -t windows < <("$wine" cmd /c 'echo %LOCALAPPDATA%& echo %APPDATA%& echo %TEMP%& echo %USERPROFILE%' </dev/null | tr -d '\r')
@@ -67,6 +80,7 @@ temp="${unix[2]}"
 mine_windows="${windows[3]}\\Documents\\Mine"
 mine="${unix[3]}/Documents/Mine"
 users="$WINEPREFIX/drive_c/users"
+[[ "$mine" == "$users"/* ]] || fail "the user's Documents\\Mine is $mine, outside the prefix"
 listing() { (cd "$users" && find . \( -type f -printf 'f %s %p\n' \) -o \( ! -type f -printf '%y %p\n' \) | sort); }
 # Every file of a folder, by its bytes.
 contents() { (cd "$1" && find . -type f -exec sha256sum {} + | sort -k 2); }
@@ -270,5 +284,9 @@ refused 3 "the folder the uninstall left with the user's file in it"
     fail "the folder the uninstall left: now $(cd "$installed" && find . -mindepth 1 | tr '\n' ' ')"
 rm "$installed/mine.txt"
 install
+# Wine wrote nothing into the home it was given: no menu entry, no file type,
+# no file of the user's folders.
+left="$(cd "$HOME" && find . -mindepth 1)"
+[ -z "$left" ] || fail "written into the home: $(tr '\n' ' ' <<<"$left")"
 echo "installer_under_wine: refused the user's folders and a running suite, upgraded, installed" \
     "again, uninstalled and installed into an empty folder with $(basename "$setup")"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The window system chosen from the display variables, before the toolkit
-// starts.
+// The window system chosen from the display variables, and on Windows from
+// whether Wine runs the program, before the toolkit starts.
 
 #include "platform/windowsystem.h"
 
@@ -51,6 +51,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChoosePlatformTest,
                              // Empty values are unset.
                              PlatformCase{"", "", "", false, ""},
                              PlatformCase{nullptr, nullptr, nullptr, false, ""}));
+
+struct WindowsCase {
+    const char* qtPlatform;
+    bool underWine;
+    std::string platform;
+};
+
+void PrintTo(const WindowsCase& c, std::ostream* out) {
+    *out << "QT_QPA_PLATFORM=" << (c.qtPlatform ? "'" + std::string(c.qtPlatform) + "'" : "unset")
+         << (c.underWine ? " under Wine" : " on Windows");
+}
+
+class ChooseWindowsPlatformTest : public ::testing::TestWithParam<WindowsCase> {};
+
+TEST_P(ChooseWindowsPlatformTest, FreeTypeUnderWineAlone) {
+    const WindowsCase& c = GetParam();
+    EXPECT_EQ(ChooseWindowsPlatform(c.qtPlatform, c.underWine), c.platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChooseWindowsPlatformTest,
+    ::testing::Values(
+        // On Windows itself Qt's default platform and engine: nothing is named.
+        WindowsCase{nullptr, false, ""}, WindowsCase{"", false, ""},
+        // Under Wine the FreeType engine, whose glyphs stay whole there.
+        WindowsCase{nullptr, true, "windows:fontengine=freetype"},
+        WindowsCase{"", true, "windows:fontengine=freetype"},
+        // The user's own choice wins under both.
+        WindowsCase{"windows", true, ""}, WindowsCase{"offscreen", false, ""},
+        WindowsCase{"windows:fontengine=freetype", false, ""}));
 
 } // namespace
 } // namespace vaskerel

@@ -6,13 +6,18 @@
 # command's status.
 set -euo pipefail
 xvfb=""
-numbered="$(mktemp)"
+work="$(mktemp -d)"
+numbered="$work/display"
 cleanup() {
     if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
     wait 2>/dev/null || true
-    rm -f "$numbered"
+    rm -rf "$work"
 }
 trap cleanup EXIT
+# Mesa's shader cache, which the server's GLX and the programs' OpenGL would
+# otherwise keep in the home's .cache, in this run's own folder; and no
+# ~/.Xauthority read by the clients: the server asks for no cookie.
+export MESA_SHADER_CACHE_DIR="$work/mesa-shader-cache" XAUTHORITY="$work/no-xauthority"
 
 # A display number that Xvfb itself picks among the free ones and writes
 # out once it accepts clients: two such runs at once never share one.
