@@ -301,7 +301,11 @@ int g_shellTerminal = -1;
 enum class Setup {
     Plain,
     HangUpIgnored, // starts it with SIGHUP ignored, as nohup does
-    NonCanonical   // leaves the terminal out of canonical mode, as `stty -icanon` does
+    // SIGHUP ignored too, and standard error a pipe of its own, as in
+    // `trap '' HUP; vaskerel-cli secure 2> errors`: what the program says
+    // once the terminal has gone can still be read
+    HangUpIgnoredErrorsApart,
+    NonCanonical // leaves the terminal out of canonical mode, as `stty -icanon` does
 };
 
 // `vaskerel-cli secure` run as an interactive shell runs a job: a stand-in
@@ -315,7 +319,7 @@ class TerminalJob {
 public:
     explicit TerminalJob(Setup setup = Setup::Plain) {
         if (openpty(&m_terminal, &m_device, nullptr, nullptr, nullptr) != 0 || pipe(m_out) != 0 ||
-            pipe(m_status) != 0)
+            pipe(m_err) != 0 || pipe(m_status) != 0)
             throw std::runtime_error("openpty");
         if (setup == Setup::NonCanonical) {
             termios settings{};
@@ -325,14 +329,16 @@ public:
         }
         m_shell = fork();
         if (m_shell == 0)
-            RunShell(setup == Setup::HangUpIgnored);
+            RunShell(setup == Setup::HangUpIgnored || setup == Setup::HangUpIgnoredErrorsApart,
+                     setup == Setup::HangUpIgnoredErrorsApart);
         close(m_out[1]);
+        close(m_err[1]);
         close(m_status[1]);
     }
     ~TerminalJob() {
         if (!m_finished && m_job > 0)
             kill(m_job, SIGKILL);
-        for (int fd : {m_terminal, m_device, m_out[0], m_status[0]})
+        for (int fd : {m_terminal, m_device, m_out[0], m_err[0], m_status[0]})
             close(fd);
         waitpid(m_shell, nullptr, 0);
     }
@@ -367,6 +373,13 @@ public:
     }
 
     void Signal(int signal) const { kill(m_job, signal); }
+
+    // Closes the side the test types at, as a terminal window that is shut
+    // does: the terminal hangs up.
+    void HangUp() {
+        close(m_terminal);
+        m_terminal = -1;
+    }
 
     // Waits until the program has read all that was typed and handed over
     // (a line, or what Ctrl+D ended); false if it has not within ten seconds.
@@ -418,9 +431,12 @@ public:
         m_finished = true;
         while (ReadSome(m_out[0], m_secured, deadline)) {
         }
+        while (ReadSome(m_err[0], m_errors, deadline)) {
+        }
         // The terminal stays open: what is left to show has come once it
         // has been quiet for a moment.
-        while (ReadSome(m_terminal, m_screen,
+        while (m_terminal >= 0 &&
+               ReadSome(m_terminal, m_screen,
                         std::chrono::steady_clock::now() + std::chrono::milliseconds(200))) {
         }
         return status;
@@ -449,9 +465,11 @@ public:
     }
     const std::string& Screen() const { return m_screen; }
     const std::string& Secured() const { return m_secured; }
+    // Standard error, when it is a pipe of its own.
+    const std::string& Errors() const { return m_errors; }
 
 private:
-    [[noreturn]] void RunShell(bool hangUpIgnored) {
+    [[noreturn]] void RunShell(bool hangUpIgnored, bool errorsApart) {
         setsid();
         ioctl(m_device, TIOCSCTTY, 0);
         if (hangUpIgnored)
@@ -472,12 +490,13 @@ private:
             std::signal(SIGTTOU, SIG_DFL);
             dup2(m_device, STDIN_FILENO);
             dup2(m_out[1], STDOUT_FILENO);
-            dup2(m_device, STDERR_FILENO);
-            for (int fd : {m_terminal, m_device, m_out[0], m_out[1], m_status[0], m_status[1]})
+            dup2(errorsApart ? m_err[1] : m_device, STDERR_FILENO);
+            for (int fd : {m_terminal, m_device, m_out[0], m_out[1], m_err[0], m_err[1],
+                           m_status[0], m_status[1]})
                 close(fd);
             ExecCli({"secure", "--side", "both"});
         }
-        for (int fd : {m_terminal, m_out[0], m_out[1], m_status[0]})
+        for (int fd : {m_terminal, m_out[0], m_out[1], m_err[0], m_err[1], m_status[0]})
             close(fd);
         int status = 0;
         while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
@@ -507,12 +526,14 @@ private:
     int m_terminal = -1; // the side the test types at
     int m_device = -1;   // the side the shell and the program read
     int m_out[2] = {-1, -1};
+    int m_err[2] = {-1, -1};
     int m_status[2] = {-1, -1}; // the shell passes on the job's wait status
     pid_t m_shell = -1;
     pid_t m_job = -1;
     bool m_finished = false;
     std::string m_screen;
     std::string m_secured;
+    std::string m_errors;
 };
 
 const std::string kPrompt = "Password: ";
@@ -654,6 +675,50 @@ TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
     EXPECT_EQ(Ending(job.Finish()), "status 0");
     ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1);
     EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// A terminal that goes away while the password is typed (its window shut,
+// the program ignoring SIGHUP) is no empty password and no password cut
+// short: the program says that standard input could not be read, whatever
+// had been typed or handed over by Ctrl+D. Ctrl+D on an empty line is the
+// end of the input, an empty password, as from a pipe.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) whose other side is
+// closed; a console window that is shut ends its programs by a control event
+// (cli_console_prompt).
+TEST(CliProgram, SecureAtATerminalThatGoesAwaySaysSo) {
+    const std::string wentAway =
+        "vaskerel-cli: cannot read standard input: the terminal went away\n";
+    struct Case {
+        const char* way;
+        std::string typed;
+        bool handedOver; // what was typed reached the program before the hang-up
+        bool hangUp;
+        std::string ending;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{"half a line", "pa", false, true, "status 3", wentAway},
+             Case{"a piece that Ctrl+D handed over", "pa\x04", true, true, "status 3", wentAway},
+             Case{"nothing typed", "", false, true, "status 3", wentAway},
+             Case{"Ctrl+D on an empty line", "\x04", false, false, "status 1",
+                  "vaskerel-cli: Please input your password.\n"},
+         }) {
+        SCOPED_TRACE(c.way);
+        TerminalJob job(Setup::HangUpIgnoredErrorsApart);
+        ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+        job.Type(c.typed);
+        if (c.handedOver) {
+            ASSERT_TRUE(job.HasRead());
+        }
+        if (c.hangUp)
+            job.HangUp();
+        EXPECT_EQ(Ending(job.Finish()), c.ending);
+        EXPECT_EQ(job.Errors(), c.error);
+        EXPECT_TRUE(job.Secured().empty()) << job.Secured().size() << " bytes secured";
+        if (!c.hangUp) {
+            EXPECT_TRUE(job.Echoes());
+        }
+    }
 }
 
 // A terminal that the caller left out of canonical mode (`stty -icanon`)
