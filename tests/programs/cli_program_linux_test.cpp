@@ -293,6 +293,28 @@ char StateOf(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
+// Whether the process is blocked in ppoll(2): its first system-call field is
+// that of ppoll.
+bool WaitsInPoll(pid_t pid) {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    syscall >> number;
+    return number == std::to_string(SYS_ppoll);
+}
+
+// Whether `signal` waits to be delivered to the process, to one of its
+// threads or to it as a whole.
+bool Pending(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long bit = 1ULL << (signal - 1);
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+            pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+    }
+    return pending;
+}
+
 // The terminal that the stand-in shell below leads, for its handler of
 // SIGUSR1.
 int g_shellTerminal = -1;
@@ -305,7 +327,14 @@ enum class Setup {
     // `trap '' HUP; vaskerel-cli secure 2> errors`: what the program says
     // once the terminal has gone can still be read
     HangUpIgnoredErrorsApart,
-    NonCanonical // leaves the terminal out of canonical mode, as `stty -icanon` does
+    NonCanonical, // leaves the terminal out of canonical mode, as `stty -icanon` does
+    // standard input the terminal opened for reading only, and standard
+    // error a pipe of its own, as in `vaskerel-cli secure < /dev/tty 2> errors`
+    ReadOnlyErrorsApart,
+    // starts it in the background with SIGTTIN and SIGTTOU ignored, as in
+    // `trap '' TTIN TTOU; vaskerel-cli secure &`: the terminal refuses it
+    // every read, with EIO
+    BackgroundReadsRefused
 };
 
 // `vaskerel-cli secure` run as an interactive shell runs a job: a stand-in
@@ -329,8 +358,7 @@ public:
         }
         m_shell = fork();
         if (m_shell == 0)
-            RunShell(setup == Setup::HangUpIgnored || setup == Setup::HangUpIgnoredErrorsApart,
-                     setup == Setup::HangUpIgnoredErrorsApart);
+            RunShell(setup);
         close(m_out[1]);
         close(m_err[1]);
         close(m_status[1]);
@@ -353,7 +381,7 @@ public:
             if (!ReadSome(m_terminal, m_screen, deadline))
                 return false;
         }
-        if (m_job <= 0)
+        if (m_job <= 0 && tcgetpgrp(m_terminal) != m_shell)
             m_job = tcgetpgrp(m_terminal); // the job leads its process group
         return true;
     }
@@ -373,6 +401,34 @@ public:
     }
 
     void Signal(int signal) const { kill(m_job, signal); }
+
+    // Waits until the program, sent `signal`, waits for input again with
+    // the signal gone (ignored, or taken by a handler and returned from);
+    // false if it ends instead, or has not within ten seconds.
+    bool WaitsForInputAgain(int signal) const {
+        for (int i = 0; i < 1000; ++i) {
+            if (kill(m_job, 0) != 0)
+                return false; // ended
+#ifdef VASKEREL_EMULATOR
+            // qemu-user's own system calls are all that /proc shows.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return kill(m_job, 0) == 0;
+#else
+            if (WaitsInPoll(m_job) && !Pending(m_job, signal))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+#endif
+        }
+        return false;
+    }
+
+    // Resizes the terminal, which sends its foreground SIGWINCH.
+    bool Resize(unsigned short rows, unsigned short columns) const {
+        winsize size{};
+        size.ws_row = rows;
+        size.ws_col = columns;
+        return ioctl(m_terminal, TIOCSWINSZ, &size) == 0;
+    }
 
     // Closes the side the test types at, as a terminal window that is shut
     // does: the terminal hangs up.
@@ -458,18 +514,31 @@ public:
         return line;
     }
 
-    bool Echoes() const { return ::Echoes(m_terminal); }
+    bool Echoes() const {
+        return ::Echoes(m_terminal);
+    }
     bool Canonical() const {
         termios settings{};
         return tcgetattr(m_terminal, &settings) == 0 && (settings.c_lflag & ICANON) != 0;
     }
-    const std::string& Screen() const { return m_screen; }
-    const std::string& Secured() const { return m_secured; }
+    const std::string& Screen() const {
+        return m_screen;
+    }
+    const std::string& Secured() const {
+        return m_secured;
+    }
     // Standard error, when it is a pipe of its own.
-    const std::string& Errors() const { return m_errors; }
+    const std::string& Errors() const {
+        return m_errors;
+    }
 
 private:
-    [[noreturn]] void RunShell(bool hangUpIgnored, bool errorsApart) {
+    [[noreturn]] void RunShell(Setup setup) {
+        const bool hangUpIgnored =
+            setup == Setup::HangUpIgnored || setup == Setup::HangUpIgnoredErrorsApart;
+        const bool errorsApart =
+            setup == Setup::HangUpIgnoredErrorsApart || setup == Setup::ReadOnlyErrorsApart;
+        const bool background = setup == Setup::BackgroundReadsRefused;
         setsid();
         ioctl(m_device, TIOCSCTTY, 0);
         if (hangUpIgnored)
@@ -486,9 +555,19 @@ private:
         if (job == 0) {
             alarm(60); // a program that hangs ends by SIGALRM and fails its test
             setpgid(0, 0);
-            tcsetpgrp(m_device, getpid());
-            std::signal(SIGTTOU, SIG_DFL);
-            dup2(m_device, STDIN_FILENO);
+            if (background) {
+                std::signal(SIGTTIN, SIG_IGN);
+            } else {
+                tcsetpgrp(m_device, getpid());
+                std::signal(SIGTTOU, SIG_DFL);
+            }
+            if (setup == Setup::ReadOnlyErrorsApart) {
+                const int readOnly = open(ttyname(m_device), O_RDONLY | O_NOCTTY);
+                dup2(readOnly, STDIN_FILENO);
+                close(readOnly);
+            } else {
+                dup2(m_device, STDIN_FILENO);
+            }
             dup2(m_out[1], STDOUT_FILENO);
             dup2(errorsApart ? m_err[1] : m_device, STDERR_FILENO);
             for (int fd : {m_terminal, m_device, m_out[0], m_out[1], m_err[0], m_err[1],
@@ -671,6 +750,9 @@ TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
     ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
     job.Type("hunter");
     job.Signal(SIGHUP);
+    // Before the rest is typed, or the line could come first and the reading
+    // end before the signal counts.
+    ASSERT_TRUE(job.WaitsForInputAgain(SIGHUP));
     job.Type("TwoXyz\n");
     EXPECT_EQ(Ending(job.Finish()), "status 0");
     ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1);
@@ -719,6 +801,62 @@ TEST(CliProgram, SecureAtATerminalThatGoesAwaySaysSo) {
             EXPECT_TRUE(job.Echoes());
         }
     }
+}
+
+// A resize of the terminal window while the password is typed (SIGWINCH,
+// which the terminal sends its foreground) neither cuts the reading short
+// nor asks again.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) resized through
+// TIOCSWINSZ.
+TEST(CliProgram, SecureAtATerminalTakesNoNoticeOfAResize) {
+    const std::string password = "hunterTwoXyz";
+    TerminalJob job;
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    job.Type("hunter");
+    ASSERT_TRUE(job.Resize(40, 100));
+    ASSERT_TRUE(job.WaitsForInputAgain(SIGWINCH));
+    job.Signal(SIGWINCH);
+    ASSERT_TRUE(job.WaitsForInputAgain(SIGWINCH));
+    job.Type("TwoXyz\n");
+    EXPECT_EQ(Ending(job.Finish()), "status 0");
+    EXPECT_EQ(job.Screen(), kPrompt + "\r\n");
+    ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1) << job.Secured();
+    EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// A terminal open only for reading (`< /dev/tty`) still gets the prompt,
+// on the terminal and not on standard error, and the password is read
+// without echo.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) opened again by its
+// name (ttyname(3)).
+TEST(CliProgram, SecureAtATerminalOpenForReadingStillPrompts) {
+    const std::string password = "hunterTwoXyz";
+    TerminalJob job(Setup::ReadOnlyErrorsApart);
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    EXPECT_FALSE(job.Echoes());
+    job.Type(password + "\n");
+    EXPECT_EQ(Ending(job.Finish()), "status 0");
+    EXPECT_TRUE(job.Echoes());
+    EXPECT_EQ(job.Screen(), kPrompt + "\r\n");
+    EXPECT_EQ(job.Errors(), "");
+    ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1) << job.Secured();
+    EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// A terminal that refuses every read (from the background, SIGTTIN
+// ignored) ends the run with its error and status 3 once there is a line to
+// read, once: never an empty password, never a reading tried over and over;
+// echo is back on.
+// Skipped on Windows: job control at a pseudo-terminal (openpty(3)).
+TEST(CliProgram, SecureAtATerminalThatRefusesReadsEndsWithItsError) {
+    TerminalJob job(Setup::BackgroundReadsRefused);
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    job.Type("ls\n"); // what the user types for the shell in the foreground
+    EXPECT_EQ(Ending(job.Finish()), "status 3");
+    EXPECT_TRUE(job.Echoes());
+    EXPECT_EQ(job.Screen(), kPrompt + "\r\n" + "vaskerel-cli: cannot read standard input: " +
+                                std::strerror(EIO) + "\r\n");
+    EXPECT_TRUE(job.Secured().empty()) << job.Secured().size() << " bytes secured";
 }
 
 // A terminal that the caller left out of canonical mode (`stty -icanon`)
