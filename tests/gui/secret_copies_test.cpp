@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QtTest>
 #include <cstring>
@@ -436,6 +437,120 @@ private Q_SLOTS:
         if (how.contains(QLatin1String("Cut")) || how.contains(QLatin1String("X")) ||
             how.contains(QLatin1String("Del")))
             QVERIFY(qobject_cast<QLineEdit*>(control)->text().isEmpty());
+    }
+
+    // Every other entry of a secret box's context menu does what it says
+    // and leaves the clipboard alone: only Copy and Cut copy.
+    void otherMenuEntriesLeaveTheClipboardAlone_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("entry");
+        const struct {
+            const char* window;
+            const char* box;
+        } boxes[] = {{"Generate", "TextOutput"},
+                     {"Secure", "Text1"},
+                     {"Secure", "Text2"},
+                     {"Secure", "RichTextReport"}};
+        for (const auto& b : boxes)
+            QTest::addRow("%s Select All", b.box) << b.window << b.box << "Select All";
+        for (const char* entry : {"&Undo", "&Redo", "&Paste", "Delete"})
+            QTest::addRow("Text1 %s", entry) << "Secure"
+                                             << "Text1" << QString::fromLatin1(entry);
+    }
+    void otherMenuEntriesLeaveTheClipboardAlone() {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, entry);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString other = QStringLiteral("something else");
+        clipboard->setText(other);
+
+        std::unique_ptr<FormWindow> opened = Open(window);
+        auto* control = opened->findChild<QWidget*>(box);
+        QVERIFY(control != nullptr);
+        auto* line = qobject_cast<QLineEdit*>(control);
+        auto* edit = qobject_cast<QTextEdit*>(control);
+        testing::FillAndSelect(control, kPassword);
+        QString expected = kPassword; // the box's text once the entry has run
+        QString selected = kPassword;
+        if (entry == QLatin1String("Select All")) {
+            // From a caret at the start, nothing selected.
+            if (line != nullptr) {
+                line->setCursorPosition(0);
+            } else {
+                QTextCursor cursor = edit->textCursor();
+                cursor.setPosition(0);
+                edit->setTextCursor(cursor);
+            }
+        } else if (entry == QLatin1String("&Undo") || entry == QLatin1String("&Redo")) {
+            // "xy" typed after the password; undone, and when redone, undone first.
+            line->end(false);
+            QTest::keyClicks(line, QStringLiteral("xy"));
+            if (entry == QLatin1String("&Redo")) {
+                line->undo();
+                expected = kPassword + QStringLiteral("xy");
+            }
+            selected.clear();
+        } else if (entry == QLatin1String("&Paste")) {
+            expected = other;
+            selected.clear();
+        } else {
+            expected.clear();
+            selected.clear();
+        }
+        const ClipboardChanges changes;
+        testing::ChooseFromMenu(control, qPrintable(entry));
+        if (QTest::currentTestFailed())
+            return;
+        Settle();
+
+        QCOMPARE(line != nullptr ? line->text() : edit->toPlainText(), expected);
+        QCOMPARE(line != nullptr ? line->selectedText()
+                                 : edit->textCursor().selection().toPlainText(),
+                 selected);
+        QCOMPARE(changes.changes(), QStringList{});
+        QCOMPARE(clipboard->text(), other);
+        QVERIFY(!clipboard->mimeData()->hasFormat(kHint));
+    }
+
+    // A double click still selects the word under the pointer, and the
+    // selection is the box's as it always is; the report box still moves
+    // its caret and selects with the keyboard. The selecting copies nothing
+    // to the clipboard.
+    void selectingStillWorks() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString other = QStringLiteral("something else");
+        clipboard->setText(other);
+        std::unique_ptr<FormWindow> secure = Open(QStringLiteral("Secure"));
+        const ClipboardChanges changes;
+
+        auto* password = secure->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QVERIFY(password != nullptr);
+        password->setText(QStringLiteral("alpha beta"));
+        password->setFocus();
+        const QPoint onAlpha(password->contentsRect().left() + 4 +
+                                 password->fontMetrics().horizontalAdvance(QStringLiteral("al")),
+                             password->height() / 2);
+        QTest::mouseDClick(password, Qt::LeftButton, {}, onAlpha);
+        QCOMPARE(password->selectedText(), QStringLiteral("alpha"));
+
+        auto* report = secure->findChild<QTextEdit*>(QStringLiteral("RichTextReport"));
+        QVERIFY(report != nullptr);
+        report->setPlainText(QStringLiteral("alpha beta\ngamma delta"));
+        report->setFocus();
+        QTest::keyClick(report, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(report, Qt::Key_Down);
+        QCOMPARE(report->textCursor().blockNumber(), 1);
+        QTest::keyClick(report, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(report->textCursor().selection().toPlainText(), QStringLiteral("gamma delta"));
+        QTest::keyClick(report, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(report->textCursor().selection().toPlainText(),
+                 QStringLiteral("alpha beta\ngamma delta"));
+
+        Settle();
+        QCOMPARE(changes.changes(), QStringList{});
+        QCOMPARE(clipboard->text(), other);
     }
 
     // The count is no secret: its copies stay plain, and a Ctrl+C without a
