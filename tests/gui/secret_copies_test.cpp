@@ -9,6 +9,7 @@
 #include "support/process_memory.h"
 #include "support/sanitizers.h"
 #include "support/scripted_draw.h"
+#include "support/scripted_message_box.h"
 #include "support/window_test_main.h"
 
 #include <QAccessible>
@@ -551,6 +552,25 @@ private Q_SLOTS:
         Settle();
         QCOMPARE(changes.changes(), QStringList{});
         QCOMPARE(clipboard->text(), other);
+    }
+
+    // A copy that the system refused is said in a message box of the
+    // window, OK alone, with its text whole: what happened, and what to do.
+    // (Refused copies themselves are made under Wine, where another program
+    // can hold the clipboard open: clipboard_formats_test.)
+    void aRefusedCopyIsSaidWithItsText() {
+        for (const QString& name : {QStringLiteral("Generate"), QStringLiteral("Secure")}) {
+            std::unique_ptr<FormWindow> window = Open(name);
+            testing::ScriptedMessageBox messages;
+            window->SetMessageBox(messages.Operation());
+            window->SayCopyRefused();
+            QCOMPARE(messages.Shown().size(), std::size_t{1});
+            QCOMPARE(messages.Shown()[0].prompt,
+                     std::string("The clipboard is in use by another program, so nothing was "
+                                 "copied.\nPlease try again."));
+            QCOMPARE(messages.Shown()[0].buttons, MessageBoxButtons::OkOnly);
+            QCOMPARE(messages.Shown()[0].title, window->windowTitle().toStdString());
+        }
     }
 
     // The count is no secret: its copies stay plain, and a Ctrl+C without a
