@@ -16,6 +16,7 @@ trap cleanup EXIT
 
 export HOME="$own/home" XDG_RUNTIME_DIR="$own/run" XDG_CACHE_HOME="$own/cache"
 export XDG_CONFIG_HOME="$own/config" XAUTHORITY="$own/Xauthority"
+export MESA_SHADER_CACHE_DIR="$own/mesa-shader-cache"
 mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cookie="$(mcookie)"
