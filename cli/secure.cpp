@@ -123,6 +123,8 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
             line = "password too long for a terminal; pipe it in instead";
         else if (error == EILSEQ)
             line = "cannot read standard input: the line holds an unpaired surrogate";
+        else if (error == ENXIO)
+            line = "cannot read standard input: the terminal went away";
         else
             line = std::string("cannot read standard input: ") + std::strerror(error);
         ErrorLine(streams.err, line);

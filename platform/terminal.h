@@ -29,8 +29,10 @@ inline constexpr const char* kPasswordPrompt = "Password: ";
 // have lost its end and is refused (a longer password has to come through a
 // pipe); EILSEQ for a line that no UTF-8 text can hold (a terminal that
 // hands over UTF-16, as a Windows console does, can give an unpaired
-// surrogate), refused rather than changed; or the errno value of what
-// failed, turning echo off or reading. `text` is empty unless 0 is returned.
+// surrogate), refused rather than changed; ENXIO when the terminal went away
+// (hung up, its other side closed) while it asked, whatever had been typed;
+// or the errno value of what failed, turning echo off or reading. `text` is
+// empty unless 0 is returned.
 int ReadPasswordFromTerminal(int fd, std::string& text);
 
 } // namespace vaskerel::cli

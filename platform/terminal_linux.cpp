@@ -247,6 +247,15 @@ int WaitForInput(int fd, const sigset_t& held) {
     return result;
 }
 
+// Whether the terminal `fd` went away: its other side closed (a terminal
+// window shut, a remote session lost) or the line hung up. Reading it then
+// gives the end of the input or EIO, as Ctrl+D on an empty line or a read
+// refused to the background do; only poll tells them apart.
+bool HungUp(int fd) {
+    pollfd state{fd, POLLIN, 0};
+    return poll(&state, 1, 0) > 0 && (state.revents & POLLHUP) != 0;
+}
+
 // Linux hands over a line typed at a terminal in canonical mode in a single
 // read, and keeps at most this many bytes of it: what is typed beyond them
 // is dropped, all but the line's end. A line that reaches the limit
@@ -255,8 +264,8 @@ constexpr std::size_t kLineLimit = 4095;
 
 // Reads one line, and whatever came before it ended by Ctrl+D, into `text`;
 // the signals `held` cut it short. Returns 0, EMSGSIZE for a line at the
-// limit, EINTR when a signal cut it short, or the errno value of a failed
-// read.
+// limit, EINTR when a signal cut it short, ENXIO when the terminal went
+// away, or the errno value of a failed read.
 int ReadLine(int fd, const sigset_t& held, std::string& text) {
     std::array<char, kLineLimit + 1> buffer; // a line and its line feed
     int result = 0;
@@ -271,8 +280,12 @@ int ReadLine(int fd, const sigset_t& held, std::string& text) {
             result = errno;
             break;
         }
-        if (got == 0)
-            break; // Ctrl+D on an empty line
+        if (got == 0) {
+            // Ctrl+D on an empty line, unless the terminal went away.
+            if (HungUp(fd))
+                result = ENXIO;
+            break;
+        }
         const std::size_t count = static_cast<std::size_t>(got);
         const bool lineEnds = buffer[count - 1] == '\n';
         const std::size_t kept = lineEnds ? count - 1 : count;
@@ -311,6 +324,8 @@ int ReadPasswordFromTerminal(int fd, std::string& text) {
     }
     if (openedPrompt)
         ::close(prompt);
+    if (error == EIO && HungUp(fd))
+        error = ENXIO;
     if (error != 0)
         Wipe(text);
     return error;

@@ -327,6 +327,25 @@ private Q_SLOTS:
         }
     }
 
+    // What an action said is said once: the actions after it that say
+    // nothing (a message box shown and closed, a button that only opens
+    // one) leave the notice as it was.
+    void anAnnouncementIsSaidOnce() {
+        GenerateWindow w;
+        Activate(&w.window);
+        Listener listener;
+        w.Button("CommandCopyCount")->setFocus();
+        Press(Qt::Key_Space);
+        QCOMPARE(listener.Announcements(), QStringList{QStringLiteral("Copied")});
+        w.Button("CommandAbout")->setFocus();
+        Press(Qt::Key_Space);
+        QCOMPARE(w.messages.Shown().size(), std::size_t{1});
+        Press(Qt::Key_Space);
+        QCOMPARE(w.messages.Shown().size(), std::size_t{2});
+        QCOMPARE(listener.Announcements(), QStringList{QStringLiteral("Copied")});
+        QCOMPARE(w.window.LastAnnouncement(), QStringLiteral("Copied"));
+    }
+
     // The notice a screen reader speaks sits in a status line, which makes
     // Orca say it without its role, and neither takes the focus or the mouse.
     void announcementsAreNoticesInAStatusLine() {

@@ -9,6 +9,7 @@
 #include "support/process_memory.h"
 #include "support/sanitizers.h"
 #include "support/scripted_draw.h"
+#include "support/scripted_message_box.h"
 #include "support/window_test_main.h"
 
 #include <QAccessible>
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QtTest>
 #include <cstring>
@@ -88,13 +90,27 @@ public:
     // The copies of either half of the secret in `bytes`: in UTF-8 (the
     // secret is ASCII, so Latin-1 too), in UTF-16, and in UTF-16 code units
     // spread out at a fixed distance, as records that keep a character each
-    // (an undo history's) spell a text out. A half is enough to give the
-    // secret away and catches copies that were split.
+    // (an undo history's) spell a text out: forwards, or backwards as the
+    // records of a deletion do, which take the last character first. A half
+    // is enough to give the secret away and catches copies that were split.
     std::vector<std::string> CopiesIn(const unsigned char* bytes, std::size_t size) const {
         std::vector<std::string> found;
         const std::size_t half = m_masked.size() / 2;
-        for (const std::size_t from : {std::size_t{0}, half}) {
-            const auto first = static_cast<unsigned char>(m_masked[from] ^ kMask);
+        for (const bool backwards : {false, true}) {
+            for (const std::size_t from : {std::size_t{0}, half})
+                FindCopies(bytes, size, from, half, backwards, found);
+        }
+        return found;
+    }
+
+private:
+    static constexpr std::size_t kWidestStride = 64;
+
+    void FindCopies(const unsigned char* bytes, std::size_t size, std::size_t from,
+                    std::size_t half, bool backwards, std::vector<std::string>& found) const {
+        {
+            const auto first =
+                static_cast<unsigned char>(m_masked[backwards ? from + half - 1 : from] ^ kMask);
             for (std::size_t at = 0; at < size; ++at) {
                 const void* hit = std::memchr(bytes + at, first, size - at);
                 if (hit == nullptr)
@@ -104,29 +120,27 @@ public:
                     if (stride > 2 && stride % 2 != 0)
                         continue;
                     if (at + (half - 1) * stride + (stride > 1 ? 2 : 1) > size ||
-                        !Matches(bytes + at, from, half, stride))
+                        !Matches(bytes + at, from, half, stride, backwards))
                         continue;
                     const std::string form =
                         stride == 1   ? "UTF-8"
                         : stride == 2 ? "UTF-16"
                                       : "UTF-16 spread " + std::to_string(stride) + " bytes apart";
-                    found.push_back(form + " copy of the " + (from == 0 ? "first" : "second") +
-                                    " half at +" + std::to_string(at));
+                    found.push_back(form + (backwards ? " backwards" : "") + " copy of the " +
+                                    (from == 0 ? "first" : "second") + " half at +" +
+                                    std::to_string(at));
                 }
             }
         }
-        return found;
     }
 
-private:
-    static constexpr std::size_t kWidestStride = 64;
-
     // Whether `count` characters from `from` on stand at `p`, `stride` bytes
-    // apart: single bytes, or UTF-16 code units for a stride of 2 or more.
-    bool Matches(const unsigned char* p, std::size_t from, std::size_t count,
-                 std::size_t stride) const {
+    // apart, the last first when `backwards`: single bytes, or UTF-16 code
+    // units for a stride of 2 or more.
+    bool Matches(const unsigned char* p, std::size_t from, std::size_t count, std::size_t stride,
+                 bool backwards) const {
         for (std::size_t k = 0; k < count; ++k) {
-            if ((p[k * stride] ^ kMask) != m_masked[from + k])
+            if ((p[k * stride] ^ kMask) != m_masked[from + (backwards ? count - 1 - k : k)])
                 return false;
             if (stride >= 2 && p[k * stride + 1] != 0)
                 return false;
@@ -232,14 +246,19 @@ private Q_SLOTS:
             const char* name;
             const char* window;
             const char* how;
-        } cases[] = {{"generated, cleared", "Generate", "CommandClearText"},
-                     {"generated, window left", "Generate", "CommandOpenSecure"},
-                     {"typed and secured, cleared", "Secure", "CommandClearAll"},
-                     {"typed and secured, window left", "Secure", "Command3"},
-                     {"typed, deleted with the keyboard", "Secure", "keys"},
-                     {"pasted, deleted with the keyboard", "Secure", "paste"},
-                     {"pasted over other text, deleted at once", "Secure", "paste over"},
-                     {"put in by an input method, deleted at once", "Secure", "input method"}};
+        } cases[] = {
+            {"generated, cleared", "Generate", "CommandClearText"},
+            {"generated, window left", "Generate", "CommandOpenSecure"},
+            {"typed and secured, cleared", "Secure", "CommandClearAll"},
+            {"typed and secured, window left", "Secure", "Command3"},
+            {"typed, deleted with the keyboard", "Secure", "keys"},
+            {"pasted, deleted with the keyboard", "Secure", "paste"},
+            {"pasted over other text, deleted at once", "Secure", "paste over"},
+            {"put in by an input method, deleted at once", "Secure", "input method"},
+            {"typed, undone to nothing", "Secure", "undo"},
+            {"typed, its second half undone and typed over, deleted", "Secure", "undo, type on"},
+            {"pasted, undone to nothing", "Secure", "paste, undo"},
+            {"typed, overwritten, deleted", "Secure", "overwrite"}};
         // 14 characters fit inside a short string, on the stack; 24 do not.
         for (const auto& c : cases) {
             for (const int length : {14, 24}) {
@@ -294,15 +313,43 @@ private Q_SLOTS:
             password->setFocus();
             if (how.startsWith(QLatin1String("paste"))) {
                 PasteInto(password, secret, how == QLatin1String("paste over"));
+                if (how == QLatin1String("paste, undo"))
+                    QTest::keyClick(password, Qt::Key_Z, Qt::ControlModifier);
             } else if (how == QLatin1String("input method")) {
                 CommitThroughInputMethod(password, secret);
             } else {
-                for (int i = 0; i < secret.Size(); ++i)
+                for (int i = 0; i < secret.Size(); ++i) {
+                    // A caret moved back and forth ends one undo step.
+                    if (how == QLatin1String("undo, type on") && i == length / 2) {
+                        QTest::keyClick(password, Qt::Key_Left);
+                        QTest::keyClick(password, Qt::Key_Right);
+                    }
                     QTest::keyClick(password, secret.At(i));
+                }
+                if (how == QLatin1String("undo"))
+                    QTest::keyClick(password, Qt::Key_Z, Qt::ControlModifier);
             }
             Settle();
-            if (how == QLatin1String("keys") || how.startsWith(QLatin1String("paste")) ||
-                how == QLatin1String("input method")) {
+            if (how == QLatin1String("undo") || how == QLatin1String("paste, undo")) {
+                // Undone to nothing, it cannot be redone either.
+                QVERIFY(password->text().isEmpty());
+                QTest::keyClick(password, Qt::Key_Y, Qt::ControlModifier);
+                QTest::keyClick(password, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                QVERIFY(password->text().isEmpty());
+            } else if (how == QLatin1String("undo, type on") || how == QLatin1String("overwrite")) {
+                // The undone half, or the whole selected, typed over with
+                // other characters: the box is never empty on the way.
+                const bool undo = how == QLatin1String("undo, type on");
+                QTest::keyClick(password, undo ? Qt::Key_Z : Qt::Key_A, Qt::ControlModifier);
+                QCOMPARE(password->text().size(), undo ? length / 2 : length);
+                for (int i = 0; i < length / 2; ++i)
+                    QTest::keyClick(password, '-');
+                QCOMPARE(password->text().size(), undo ? length : length / 2);
+                QTest::keyClick(password, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(password, Qt::Key_Delete);
+                QVERIFY(password->text().isEmpty());
+            } else if (how == QLatin1String("keys") || how.startsWith(QLatin1String("paste")) ||
+                       how == QLatin1String("input method")) {
                 // Half of it deleted one character at a time, the rest at
                 // once. A text put in over another is deleted at once only:
                 // the records of each Backspace would hide a miscount of
@@ -391,6 +438,139 @@ private Q_SLOTS:
         if (how.contains(QLatin1String("Cut")) || how.contains(QLatin1String("X")) ||
             how.contains(QLatin1String("Del")))
             QVERIFY(qobject_cast<QLineEdit*>(control)->text().isEmpty());
+    }
+
+    // Every other entry of a secret box's context menu does what it says
+    // and leaves the clipboard alone: only Copy and Cut copy.
+    void otherMenuEntriesLeaveTheClipboardAlone_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("entry");
+        const struct {
+            const char* window;
+            const char* box;
+        } boxes[] = {{"Generate", "TextOutput"},
+                     {"Secure", "Text1"},
+                     {"Secure", "Text2"},
+                     {"Secure", "RichTextReport"}};
+        for (const auto& b : boxes)
+            QTest::addRow("%s Select All", b.box) << b.window << b.box << "Select All";
+        for (const char* entry : {"&Undo", "&Redo", "&Paste", "Delete"})
+            QTest::addRow("Text1 %s", entry) << "Secure"
+                                             << "Text1" << QString::fromLatin1(entry);
+    }
+    void otherMenuEntriesLeaveTheClipboardAlone() {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, entry);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString other = QStringLiteral("something else");
+        clipboard->setText(other);
+
+        std::unique_ptr<FormWindow> opened = Open(window);
+        auto* control = opened->findChild<QWidget*>(box);
+        QVERIFY(control != nullptr);
+        auto* line = qobject_cast<QLineEdit*>(control);
+        auto* edit = qobject_cast<QTextEdit*>(control);
+        testing::FillAndSelect(control, kPassword);
+        QString expected = kPassword; // the box's text once the entry has run
+        QString selected = kPassword;
+        if (entry == QLatin1String("Select All")) {
+            // From a caret at the start, nothing selected.
+            if (line != nullptr) {
+                line->setCursorPosition(0);
+            } else {
+                QTextCursor cursor = edit->textCursor();
+                cursor.setPosition(0);
+                edit->setTextCursor(cursor);
+            }
+        } else if (entry == QLatin1String("&Undo") || entry == QLatin1String("&Redo")) {
+            // "xy" typed after the password; undone, and when redone, undone first.
+            line->end(false);
+            QTest::keyClicks(line, QStringLiteral("xy"));
+            if (entry == QLatin1String("&Redo")) {
+                line->undo();
+                expected = kPassword + QStringLiteral("xy");
+            }
+            selected.clear();
+        } else if (entry == QLatin1String("&Paste")) {
+            expected = other;
+            selected.clear();
+        } else {
+            expected.clear();
+            selected.clear();
+        }
+        const ClipboardChanges changes;
+        testing::ChooseFromMenu(control, qPrintable(entry));
+        if (QTest::currentTestFailed())
+            return;
+        Settle();
+
+        QCOMPARE(line != nullptr ? line->text() : edit->toPlainText(), expected);
+        QCOMPARE(line != nullptr ? line->selectedText()
+                                 : edit->textCursor().selection().toPlainText(),
+                 selected);
+        QCOMPARE(changes.changes(), QStringList{});
+        QCOMPARE(clipboard->text(), other);
+        QVERIFY(!clipboard->mimeData()->hasFormat(kHint));
+    }
+
+    // A double click still selects the word under the pointer, and the
+    // selection is the box's as it always is; the report box still moves
+    // its caret and selects with the keyboard. The selecting copies nothing
+    // to the clipboard.
+    void selectingStillWorks() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString other = QStringLiteral("something else");
+        clipboard->setText(other);
+        std::unique_ptr<FormWindow> secure = Open(QStringLiteral("Secure"));
+        const ClipboardChanges changes;
+
+        auto* password = secure->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QVERIFY(password != nullptr);
+        password->setText(QStringLiteral("alpha beta"));
+        password->setFocus();
+        const QPoint onAlpha(password->contentsRect().left() + 4 +
+                                 password->fontMetrics().horizontalAdvance(QStringLiteral("al")),
+                             password->height() / 2);
+        QTest::mouseDClick(password, Qt::LeftButton, {}, onAlpha);
+        QCOMPARE(password->selectedText(), QStringLiteral("alpha"));
+
+        auto* report = secure->findChild<QTextEdit*>(QStringLiteral("RichTextReport"));
+        QVERIFY(report != nullptr);
+        report->setPlainText(QStringLiteral("alpha beta\ngamma delta"));
+        report->setFocus();
+        QTest::keyClick(report, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(report, Qt::Key_Down);
+        QCOMPARE(report->textCursor().blockNumber(), 1);
+        QTest::keyClick(report, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(report->textCursor().selection().toPlainText(), QStringLiteral("gamma delta"));
+        QTest::keyClick(report, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(report->textCursor().selection().toPlainText(),
+                 QStringLiteral("alpha beta\ngamma delta"));
+
+        Settle();
+        QCOMPARE(changes.changes(), QStringList{});
+        QCOMPARE(clipboard->text(), other);
+    }
+
+    // A copy that the system refused is said in a message box of the
+    // window, OK alone, with its text whole: what happened, and what to do.
+    // (Refused copies themselves are made under Wine, where another program
+    // can hold the clipboard open: clipboard_formats_test.)
+    void aRefusedCopyIsSaidWithItsText() {
+        for (const QString& name : {QStringLiteral("Generate"), QStringLiteral("Secure")}) {
+            std::unique_ptr<FormWindow> window = Open(name);
+            testing::ScriptedMessageBox messages;
+            window->SetMessageBox(messages.Operation());
+            window->SayCopyRefused();
+            QCOMPARE(messages.Shown().size(), std::size_t{1});
+            QCOMPARE(messages.Shown()[0].prompt,
+                     std::string("The clipboard is in use by another program, so nothing was "
+                                 "copied.\nPlease try again."));
+            QCOMPARE(messages.Shown()[0].buttons, MessageBoxButtons::OkOnly);
+            QCOMPARE(messages.Shown()[0].title, window->windowTitle().toStdString());
+        }
     }
 
     // The count is no secret: its copies stay plain, and a Ctrl+C without a

@@ -293,6 +293,28 @@ char StateOf(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
+// Whether the process is blocked in ppoll(2): its first system-call field is
+// that of ppoll.
+bool WaitsInPoll(pid_t pid) {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    syscall >> number;
+    return number == std::to_string(SYS_ppoll);
+}
+
+// Whether `signal` waits to be delivered to the process, to one of its
+// threads or to it as a whole.
+bool Pending(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long bit = 1ULL << (signal - 1);
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+            pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+    }
+    return pending;
+}
+
 // The terminal that the stand-in shell below leads, for its handler of
 // SIGUSR1.
 int g_shellTerminal = -1;
@@ -301,7 +323,18 @@ int g_shellTerminal = -1;
 enum class Setup {
     Plain,
     HangUpIgnored, // starts it with SIGHUP ignored, as nohup does
-    NonCanonical   // leaves the terminal out of canonical mode, as `stty -icanon` does
+    // SIGHUP ignored too, and standard error a pipe of its own, as in
+    // `trap '' HUP; vaskerel-cli secure 2> errors`: what the program says
+    // once the terminal has gone can still be read
+    HangUpIgnoredErrorsApart,
+    NonCanonical, // leaves the terminal out of canonical mode, as `stty -icanon` does
+    // standard input the terminal opened for reading only, and standard
+    // error a pipe of its own, as in `vaskerel-cli secure < /dev/tty 2> errors`
+    ReadOnlyErrorsApart,
+    // starts it in the background with SIGTTIN and SIGTTOU ignored, as in
+    // `trap '' TTIN TTOU; vaskerel-cli secure &`: the terminal refuses it
+    // every read, with EIO
+    BackgroundReadsRefused
 };
 
 // `vaskerel-cli secure` run as an interactive shell runs a job: a stand-in
@@ -315,7 +348,7 @@ class TerminalJob {
 public:
     explicit TerminalJob(Setup setup = Setup::Plain) {
         if (openpty(&m_terminal, &m_device, nullptr, nullptr, nullptr) != 0 || pipe(m_out) != 0 ||
-            pipe(m_status) != 0)
+            pipe(m_err) != 0 || pipe(m_status) != 0)
             throw std::runtime_error("openpty");
         if (setup == Setup::NonCanonical) {
             termios settings{};
@@ -325,14 +358,15 @@ public:
         }
         m_shell = fork();
         if (m_shell == 0)
-            RunShell(setup == Setup::HangUpIgnored);
+            RunShell(setup);
         close(m_out[1]);
+        close(m_err[1]);
         close(m_status[1]);
     }
     ~TerminalJob() {
         if (!m_finished && m_job > 0)
             kill(m_job, SIGKILL);
-        for (int fd : {m_terminal, m_device, m_out[0], m_status[0]})
+        for (int fd : {m_terminal, m_device, m_out[0], m_err[0], m_status[0]})
             close(fd);
         waitpid(m_shell, nullptr, 0);
     }
@@ -347,7 +381,7 @@ public:
             if (!ReadSome(m_terminal, m_screen, deadline))
                 return false;
         }
-        if (m_job <= 0)
+        if (m_job <= 0 && tcgetpgrp(m_terminal) != m_shell)
             m_job = tcgetpgrp(m_terminal); // the job leads its process group
         return true;
     }
@@ -367,6 +401,41 @@ public:
     }
 
     void Signal(int signal) const { kill(m_job, signal); }
+
+    // Waits until the program, sent `signal`, waits for input again with
+    // the signal gone (ignored, or taken by a handler and returned from);
+    // false if it ends instead, or has not within ten seconds.
+    bool WaitsForInputAgain(int signal) const {
+        for (int i = 0; i < 1000; ++i) {
+            if (kill(m_job, 0) != 0)
+                return false; // ended
+#ifdef VASKEREL_EMULATOR
+            // qemu-user's own system calls are all that /proc shows.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return kill(m_job, 0) == 0;
+#else
+            if (WaitsInPoll(m_job) && !Pending(m_job, signal))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+#endif
+        }
+        return false;
+    }
+
+    // Resizes the terminal, which sends its foreground SIGWINCH.
+    bool Resize(unsigned short rows, unsigned short columns) const {
+        winsize size{};
+        size.ws_row = rows;
+        size.ws_col = columns;
+        return ioctl(m_terminal, TIOCSWINSZ, &size) == 0;
+    }
+
+    // Closes the side the test types at, as a terminal window that is shut
+    // does: the terminal hangs up.
+    void HangUp() {
+        close(m_terminal);
+        m_terminal = -1;
+    }
 
     // Waits until the program has read all that was typed and handed over
     // (a line, or what Ctrl+D ended); false if it has not within ten seconds.
@@ -418,9 +487,12 @@ public:
         m_finished = true;
         while (ReadSome(m_out[0], m_secured, deadline)) {
         }
+        while (ReadSome(m_err[0], m_errors, deadline)) {
+        }
         // The terminal stays open: what is left to show has come once it
         // has been quiet for a moment.
-        while (ReadSome(m_terminal, m_screen,
+        while (m_terminal >= 0 &&
+               ReadSome(m_terminal, m_screen,
                         std::chrono::steady_clock::now() + std::chrono::milliseconds(200))) {
         }
         return status;
@@ -442,16 +514,31 @@ public:
         return line;
     }
 
-    bool Echoes() const { return ::Echoes(m_terminal); }
+    bool Echoes() const {
+        return ::Echoes(m_terminal);
+    }
     bool Canonical() const {
         termios settings{};
         return tcgetattr(m_terminal, &settings) == 0 && (settings.c_lflag & ICANON) != 0;
     }
-    const std::string& Screen() const { return m_screen; }
-    const std::string& Secured() const { return m_secured; }
+    const std::string& Screen() const {
+        return m_screen;
+    }
+    const std::string& Secured() const {
+        return m_secured;
+    }
+    // Standard error, when it is a pipe of its own.
+    const std::string& Errors() const {
+        return m_errors;
+    }
 
 private:
-    [[noreturn]] void RunShell(bool hangUpIgnored) {
+    [[noreturn]] void RunShell(Setup setup) {
+        const bool hangUpIgnored =
+            setup == Setup::HangUpIgnored || setup == Setup::HangUpIgnoredErrorsApart;
+        const bool errorsApart =
+            setup == Setup::HangUpIgnoredErrorsApart || setup == Setup::ReadOnlyErrorsApart;
+        const bool background = setup == Setup::BackgroundReadsRefused;
         setsid();
         ioctl(m_device, TIOCSCTTY, 0);
         if (hangUpIgnored)
@@ -468,16 +555,27 @@ private:
         if (job == 0) {
             alarm(60); // a program that hangs ends by SIGALRM and fails its test
             setpgid(0, 0);
-            tcsetpgrp(m_device, getpid());
-            std::signal(SIGTTOU, SIG_DFL);
-            dup2(m_device, STDIN_FILENO);
+            if (background) {
+                std::signal(SIGTTIN, SIG_IGN);
+            } else {
+                tcsetpgrp(m_device, getpid());
+                std::signal(SIGTTOU, SIG_DFL);
+            }
+            if (setup == Setup::ReadOnlyErrorsApart) {
+                const int readOnly = open(ttyname(m_device), O_RDONLY | O_NOCTTY);
+                dup2(readOnly, STDIN_FILENO);
+                close(readOnly);
+            } else {
+                dup2(m_device, STDIN_FILENO);
+            }
             dup2(m_out[1], STDOUT_FILENO);
-            dup2(m_device, STDERR_FILENO);
-            for (int fd : {m_terminal, m_device, m_out[0], m_out[1], m_status[0], m_status[1]})
+            dup2(errorsApart ? m_err[1] : m_device, STDERR_FILENO);
+            for (int fd : {m_terminal, m_device, m_out[0], m_out[1], m_err[0], m_err[1],
+                           m_status[0], m_status[1]})
                 close(fd);
             ExecCli({"secure", "--side", "both"});
         }
-        for (int fd : {m_terminal, m_out[0], m_out[1], m_status[0]})
+        for (int fd : {m_terminal, m_out[0], m_out[1], m_err[0], m_err[1], m_status[0]})
             close(fd);
         int status = 0;
         while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
@@ -507,12 +605,14 @@ private:
     int m_terminal = -1; // the side the test types at
     int m_device = -1;   // the side the shell and the program read
     int m_out[2] = {-1, -1};
+    int m_err[2] = {-1, -1};
     int m_status[2] = {-1, -1}; // the shell passes on the job's wait status
     pid_t m_shell = -1;
     pid_t m_job = -1;
     bool m_finished = false;
     std::string m_screen;
     std::string m_secured;
+    std::string m_errors;
 };
 
 const std::string kPrompt = "Password: ";
@@ -650,10 +750,113 @@ TEST(CliProgram, SecureAtATerminalKeepsAnIgnoredHangUpIgnored) {
     ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
     job.Type("hunter");
     job.Signal(SIGHUP);
+    // Before the rest is typed, or the line could come first and the reading
+    // end before the signal counts.
+    ASSERT_TRUE(job.WaitsForInputAgain(SIGHUP));
     job.Type("TwoXyz\n");
     EXPECT_EQ(Ending(job.Finish()), "status 0");
     ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1);
     EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// A terminal that goes away while the password is typed (its window shut,
+// the program ignoring SIGHUP) is no empty password and no password cut
+// short: the program says that standard input could not be read, whatever
+// had been typed or handed over by Ctrl+D. Ctrl+D on an empty line is the
+// end of the input, an empty password, as from a pipe.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) whose other side is
+// closed; a console window that is shut ends its programs by a control event
+// (cli_console_prompt).
+TEST(CliProgram, SecureAtATerminalThatGoesAwaySaysSo) {
+    const std::string wentAway =
+        "vaskerel-cli: cannot read standard input: the terminal went away\n";
+    struct Case {
+        const char* way;
+        std::string typed;
+        bool handedOver; // what was typed reached the program before the hang-up
+        bool hangUp;
+        std::string ending;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{"half a line", "pa", false, true, "status 3", wentAway},
+             Case{"a piece that Ctrl+D handed over", "pa\x04", true, true, "status 3", wentAway},
+             Case{"nothing typed", "", false, true, "status 3", wentAway},
+             Case{"Ctrl+D on an empty line", "\x04", false, false, "status 1",
+                  "vaskerel-cli: Please input your password.\n"},
+         }) {
+        SCOPED_TRACE(c.way);
+        TerminalJob job(Setup::HangUpIgnoredErrorsApart);
+        ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+        job.Type(c.typed);
+        if (c.handedOver) {
+            ASSERT_TRUE(job.HasRead());
+        }
+        if (c.hangUp)
+            job.HangUp();
+        EXPECT_EQ(Ending(job.Finish()), c.ending);
+        EXPECT_EQ(job.Errors(), c.error);
+        EXPECT_TRUE(job.Secured().empty()) << job.Secured().size() << " bytes secured";
+        if (!c.hangUp) {
+            EXPECT_TRUE(job.Echoes());
+        }
+    }
+}
+
+// A resize of the terminal window while the password is typed (SIGWINCH,
+// which the terminal sends its foreground) neither cuts the reading short
+// nor asks again.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) resized through
+// TIOCSWINSZ.
+TEST(CliProgram, SecureAtATerminalTakesNoNoticeOfAResize) {
+    const std::string password = "hunterTwoXyz";
+    TerminalJob job;
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    job.Type("hunter");
+    ASSERT_TRUE(job.Resize(40, 100));
+    ASSERT_TRUE(job.WaitsForInputAgain(SIGWINCH));
+    job.Signal(SIGWINCH);
+    ASSERT_TRUE(job.WaitsForInputAgain(SIGWINCH));
+    job.Type("TwoXyz\n");
+    EXPECT_EQ(Ending(job.Finish()), "status 0");
+    EXPECT_EQ(job.Screen(), kPrompt + "\r\n");
+    ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1) << job.Secured();
+    EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// A terminal open only for reading (`< /dev/tty`) still gets the prompt,
+// on the terminal and not on standard error, and the password is read
+// without echo.
+// Skipped on Windows: a pseudo-terminal (openpty(3)) opened again by its
+// name (ttyname(3)).
+TEST(CliProgram, SecureAtATerminalOpenForReadingStillPrompts) {
+    const std::string password = "hunterTwoXyz";
+    TerminalJob job(Setup::ReadOnlyErrorsApart);
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    EXPECT_FALSE(job.Echoes());
+    job.Type(password + "\n");
+    EXPECT_EQ(Ending(job.Finish()), "status 0");
+    EXPECT_TRUE(job.Echoes());
+    EXPECT_EQ(job.Screen(), kPrompt + "\r\n");
+    EXPECT_EQ(job.Errors(), "");
+    ASSERT_EQ(job.Secured().size(), 3 + password.size() + 3 + 1) << job.Secured();
+    EXPECT_EQ(job.Secured().substr(3, password.size()), password);
+}
+
+// A terminal that refuses every read (from the background, SIGTTIN
+// ignored) ends the run with its error and status 3 once there is a line to
+// read, once: never an empty password, never a reading tried over and over;
+// echo is back on.
+// Skipped on Windows: job control at a pseudo-terminal (openpty(3)).
+TEST(CliProgram, SecureAtATerminalThatRefusesReadsEndsWithItsError) {
+    TerminalJob job(Setup::BackgroundReadsRefused);
+    ASSERT_TRUE(job.Shows(kPrompt)) << job.Screen();
+    job.Type("ls\n"); // what the user types for the shell in the foreground
+    EXPECT_EQ(Ending(job.Finish()), "status 3");
+    EXPECT_TRUE(job.Echoes());
+    EXPECT_EQ(job.Screen(), kPrompt + "\r\n" + "vaskerel-cli: cannot read standard input: " +
+                                std::strerror(EIO) + "\r\n");
+    EXPECT_TRUE(job.Secured().empty()) << job.Secured().size() << " bytes secured";
 }
 
 // A terminal that the caller left out of canonical mode (`stty -icanon`)
