@@ -18,12 +18,14 @@ run_packages=(
 )
 # Testing: GoogleTest, Qt's platform interface (the keyboard and screen
 # reader test switches accessibility on through it), the launcher and
-# metadata validators, and what builds and checks the Debian package.
+# metadata validators, what builds and checks the Debian package, and Xvfb
+# with xauth and xclip for the selection clipboard's test on a real X server.
 test_packages=(
     libgtest-dev
     qt6-base-private-dev
     desktop-file-utils appstream
     dpkg-dev file lintian
+    xvfb xauth xclip
 )
 
 # The other architectures: Debian's cross compilers, qemu-user to run what
