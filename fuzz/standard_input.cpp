@@ -4,11 +4,12 @@
 // a writer hands the bytes to a pipe in pieces of the sizes the input
 // asks for, each only once the last is taken, so that each read(2) meets
 // at most one piece, and interrupts the read with a signal before some of
-// them (read fails with EINTR). Whatever the pieces, the text read is every
-// byte written, in order, and nothing else.
-// The input: two bytes that seed the pieces' sizes, one for how many times
-// the rest is repeated (a 4 KiB input can make a megabyte, past the first
-// blocks of the reading), then the bytes.
+// them (read fails with EINTR), on a pipe left blocking or not. Whatever
+// the pieces, the text read is every byte written, in order, and nothing
+// else.
+// The input: two bytes that seed the pieces' sizes (the top bit: the read
+// end non-blocking), one for how many times the rest is repeated (a 4 KiB input can make a
+// megabyte, past the first blocks of the reading), then the bytes.
 
 #include "cli/output.h"
 #include "fuzz/fuzzing.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <fcntl.h>
 #include <pthread.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -69,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int channel[2];
     VASKEREL_FUZZ_CHECK(pipe(channel) == 0);
+    // With the seed's top bit, the read end comes non-blocking, as another
+    // process may leave standard input: the reading waits all the same.
+    if (seed & 0x8000u)
+        VASKEREL_FUZZ_CHECK(fcntl(channel[0], F_SETFL, O_NONBLOCK) == 0);
     const pthread_t reader = pthread_self();
     std::atomic<bool> stopped{false};
     std::thread writer([&] {
