@@ -42,8 +42,10 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 zip unzip nsis icoutils python3
 )
 # The style and second-compiler check (check-clang.sh): clang and
-# clang-format, with what a build of the windows needs.
-clang_packages=(clang clang-format)
+# clang-format, with what a build of the windows needs, and clang's
+# runtime libraries for libFuzzer and the sanitizers (only recommended by
+# clang, so not installed with it here).
+clang_packages=(clang clang-format libclang-rt-14-dev)
 # Qt for Windows, built from Debian's source (build-qt-windows.sh): the host
 # Qt's tools, apt's and dpkg's source tools, Ninja and Perl for Qt's build;
 # the fonts the windows' tests find under Wine; Xvfb for the window test on

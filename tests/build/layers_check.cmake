@@ -4,7 +4,7 @@
 # ("core/generator/drawnumber.h"), and the layers below the windows include
 # no Qt header. The order, lowest first:
 #   common < platform < core < gui < app, and cli on core;
-# bench/, tools/ and tests/ sit on top and are included by nothing.
+# bench/, fuzz/, tools/ and tests/ sit on top and are included by nothing.
 # A folder of C++ files that the table below does not name fails the check,
 # so a new folder is given its place here first; a build folder among the
 # sources (one with a CMakeCache.txt) is passed over.
@@ -18,10 +18,11 @@ set(below_gui core platform common)
 set(below_app gui core platform common)
 set(below_cli core platform common)
 set(below_bench app gui cli core platform common)
+set(below_fuzz app gui cli core platform common)
 set(below_tools app gui core platform common)
 # The tests' own helpers are "support/...", from their own include root.
 set(below_tests support app gui cli core platform common)
-set(layers common platform core gui app cli bench tools tests)
+set(layers common platform core gui app cli bench fuzz tools tests)
 set(without_qt common platform core cli)
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"

@@ -28,7 +28,7 @@ TEST(EscapedForTerminal, ControlsAndBrokenBytesAreEscapedPrintableTextIsNot) {
         {"a\xc2\x9b"
          "2J\xc2\x80\xc2\x9f",
          "a\\302\\2332J\\302\\200\\302\\237"},
-        {"\xc2\xa0\xc2\xa9", "\xc2\xa0\xc2\xa9"}, // U+00A0 and U+00A9 are printable
+        {"\xc2\xa9\xc2\xae", "\xc2\xa9\xc2\xae"}, // U+00A9 and U+00AE are printable
         // bytes that are not UTF-8: hexadecimal, one by one
         {"\x9b[2J", "\\x9b[2J"},
         {"\xff\xfe", "\\xff\\xfe"},
@@ -87,10 +87,68 @@ TEST(EscapedForTerminal, InvisibleCharactersBackslashAndQuoteAreEscaped) {
         // letters of any script, right-to-left ones and combining marks too
         "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
         "\xe0\xa4\xa8\xe0\xa4\xae\xe0\xa4\xb8\xe0\xa5\x8d\xe0\xa4\xa4\xe0\xa5\x87 o\xcc\x88",
-        // the neighbours of the ranges escaped: U+00AC, U+00AE, U+200A,
-        // U+2027, U+202F, U+2065 (unassigned), U+FFFC, U+E0000 (unassigned)
-        "\xc2\xac\xc2\xae\xe2\x80\x8a\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xef\xbf\xbc\xf3\xa0\x80"
-        "\x80",
+        // the neighbours of the ranges escaped: U+00AC, U+00AE, U+2027,
+        // U+FFFC, U+3165 and U+FFA1 (Hangul letters), U+E1000 (unassigned)
+        "\xc2\xac\xc2\xae\xe2\x80\xa7\xef\xbf\xbc\xe3\x85\xa5\xef\xbe\xa1\xf3\xa1\x80\x80",
+    };
+    for (const std::string& text : asTyped) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(EscapedForTerminal(text), text);
+    }
+}
+
+// What shows as nothing or as a plain space is escaped: every
+// default-ignorable code point, every space but U+0020, and a combining mark
+// with no character of its own before it (at the start, or after an
+// escape), which would sit on the quote or on the escape. Marks after a
+// letter, a digit or a space stay with it.
+TEST(EscapedForTerminal, IgnorableSpacesAndMarksWithoutBaseAreEscaped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // the combining grapheme joiner: "x" and "x" + U+034F look alike
+        {"x\xcd\x8f", "x\\u034f"},
+        // variation selectors, in both planes
+        {"\xe2\x9d\xa4\xef\xb8\x8f", "\xe2\x9d\xa4\\ufe0f"},
+        {"a\xf3\xa0\x84\x80", "a\\U000e0100"},
+        {"\xe1\xa0\x8b\xe1\xa0\x8f", "\\u180b\\u180f"},
+        // Hangul fillers, which show as blank letters
+        {"\xe3\x85\xa4\xe1\x85\x9f\xe1\x85\xa0\xef\xbe\xa0", "\\u3164\\u115f\\u1160\\uffa0"},
+        // Khmer's inherent vowels; unassigned code points kept ignorable
+        {"\xe1\x9e\xb4\xe1\x9e\xb5", "\\u17b4\\u17b5"},
+        {"\xe2\x81\xa5\xef\xbf\xb0\xef\xbf\xb8", "\\u2065\\ufff0\\ufff8"},
+        {"\xf3\xa0\x80\x80\xf3\xa0\x82\x80\xf3\xa0\x87\xb0\xf3\xa0\xbf\xbf",
+         "\\U000e0000\\U000e0080\\U000e01f0\\U000e0fff"},
+        // spaces other than U+0020
+        {"1\xc2\xa0"
+         "2",
+         "1\\u00a02"},
+        {"\xe1\x9a\x80\xe2\x80\x80\xe2\x80\x87\xe2\x80\x8a", "\\u1680\\u2000\\u2007\\u200a"},
+        {"\xe2\x80\xaf\xe2\x81\x9f\xe3\x80\x80 ", "\\u202f\\u205f\\u3000 "},
+        // a mark at the start would sit on the opening quote
+        {"\xcc\x81x", "\\u0301x"},
+        {"\xe0\xa4\xbe", "\\u093e"},         // a spacing mark (Mc)
+        {"\xe2\x83\x9d", "\\u20dd"},         // an enclosing mark (Me)
+        {"\xf0\x9d\x85\xa5", "\\U0001d165"}, // above U+FFFF
+        // ...and after an escape on its last digit: controls, the backslash,
+        // the quote, broken bytes, and other escaped characters and marks
+        {"\n\xcc\x81", "\\n\\u0301"},
+        {"\\\xcc\x81\'\xcc\x81", "\\\\\\u0301\\\'\\u0301"},
+        {"\xff\xcc\x81\xc2\x9b\xcc\x81", "\\xff\\u0301\\302\\233\\u0301"},
+        {"\xe2\x80\x8b\xcc\x81\xcc\x82", "\\u200b\\u0301\\u0302"},
+        {"\xc2\xa0\xcc\x88", "\\u00a0\\u0308"},
+        // the escaped ignorable marks never count as a base
+        {"x\xcd\x8f\xcc\x81", "x\\u034f\\u0301"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(EscapedForTerminal(text), expected);
+    }
+    const std::string asTyped[] = {
+        // "Gr\u00fcnfeld-e" with a combining acute after the e
+        "Gr\xc3\xbcnfeld-e\xcc\x81",
+        // two marks on one letter, marks on a digit and on a space
+        "o\xcc\x88\xcc\xa3 1\xe2\x83\xa3 \xcc\x81",
+        // a letter followed by spacing marks, in Devanagari
+        "\xe0\xa4\x95\xe0\xa4\xbe\xe0\xa4\x82",
     };
     for (const std::string& text : asTyped) {
         SCOPED_TRACE(text);
@@ -199,6 +257,9 @@ TEST(EscapedForTerminal, DifferentTextsNeverGiveTheSameLine) {
                                              "\xe2\x80\xae",
                                              "\xf3\xa0\x81\x81",
                                              "\xc3\xa4",
+                                             "\xcc\x81",
+                                             "\xcd\x8f",
+                                             "\xc2\xa0",
                                              "\xff"};
     std::mt19937 random(20);
     std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);

@@ -97,13 +97,17 @@ private Q_SLOTS:
         QVERIFY(cache.FromCore(ToCoreText(other) + "!") == other + QLatin1Char('!'));
     }
 
-    // The core's table of format characters, which an error line escapes on
-    // a terminal, is Qt's: across every code point that Unicode 14.0 knew,
-    // format characters and the line and paragraph separators come out as
-    // \u or \U escapes, controls as other escapes, and everything else as
-    // it is, the backslash and the quote apart.
+    // The core's tables of what an error line escapes on a terminal follow
+    // Qt's categories: across every code point that Unicode 14.0 knew,
+    // standing alone (a combining mark there has nothing to sit on), format
+    // characters, separators other than the space and combining marks come
+    // out as \u or \U escapes, controls as other escapes, and everything
+    // else as it is, the backslash and the quote apart, but for the
+    // default-ignorable code points that are letters (the Hangul fillers) or
+    // unassigned, which are escaped too.
     void terminalEscapesFollowQtsCategories() {
         int escaped = 0;
+        int ignorableOthers = 0;
         for (char32_t c = 0; c <= 0x10FFFF; ++c) {
             if (QChar::isSurrogate(c) || QChar::unicodeVersion(c) > QChar::Unicode_14_0)
                 continue;
@@ -115,17 +119,29 @@ private Q_SLOTS:
             std::snprintf(expected, sizeof expected, c <= 0xFFFF ? "\\u%04x" : "\\U%08x",
                           static_cast<unsigned>(c));
             if (category == QChar::Other_Format || category == QChar::Separator_Line ||
-                category == QChar::Separator_Paragraph) {
+                category == QChar::Separator_Paragraph ||
+                (category == QChar::Separator_Space && c != u' ') ||
+                category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                category == QChar::Mark_Enclosing) {
                 QVERIFY2(line == expected, qPrintable(QString::number(c, 16)));
                 ++escaped;
             } else if (category == QChar::Other_Control || c == u'\\' || c == u'\'') {
                 QVERIFY2(line.size() > 1 && line[0] == '\\' && line[1] != 'u',
                          qPrintable(QString::number(c, 16)));
+            } else if (line == expected) {
+                QVERIFY2(category == QChar::Letter_Other || category == QChar::Other_NotAssigned,
+                         qPrintable(QString::number(c, 16)));
+                ++ignorableOthers;
             } else {
                 QVERIFY2(line == text, qPrintable(QString::number(c, 16)));
             }
         }
-        QCOMPARE(escaped, 165); // 163 format characters and the two separators
+        // 163 format characters, the two separators, 16 spaces and 2,408 marks
+        QCOMPARE(escaped, 2589);
+        // the four Hangul fillers and 3,769 unassigned code points:
+        // U+2065, U+FFF0 to U+FFF8, U+E0000, U+E0002 to U+E001F, U+E0080 to
+        // U+E00FF and U+E01F0 to U+E0FFF
+        QCOMPARE(ignorableOthers, 3773);
     }
 };
 

@@ -154,6 +154,31 @@ TEST(CliProgram, UsageErrorsKeepArgumentsOfSecureOffStandardError) {
     EXPECT_EQ(tooLong.out, "");
 }
 
+// An argument that a terminal would show as something else is spelled out
+// in the error line: a default-ignorable character, a space other than
+// U+0020, a combining mark with nothing before it. A letter keeps its marks.
+TEST(CliProgram, ErrorLinesSpellOutWhatATerminalHides) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"x\xcd\x8f", "x\\u034f"},
+        {"1\xe3\x80\x80"
+         "2",
+         "1\\u30002"},
+        {"\xcc\x81"
+         "5",
+         "\\u03015"},
+        {"Gr\xc3\xbcnfeld-e\xcc\x81", "Gr\xc3\xbcnfeld-e\xcc\x81"},
+    };
+    for (const auto& [argument, shown] : cases) {
+        SCOPED_TRACE(shown);
+        const Finished run = RunCli({"generate", argument});
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vaskerel-cli: generate: invalid length '" + shown +
+                               "': a whole number from 1 to 9999\n");
+    }
+}
+
 // Skipped on Windows: SIGPIPE: Windows has no signals;
 // CliScript.AReaderThatLeavesEndsTheRunQuietly checks the closed pipe.
 TEST(CliProgram, AReaderThatLeavesEndsTheRunQuietly) {

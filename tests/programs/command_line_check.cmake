@@ -27,6 +27,15 @@ expect("--help" 0 "^Usage: vaskerel .*--version" "^$")
 expect("--version" 0 "^vaskerel ${VERSION}\n$" "^$")
 expect("--bogus" 2 "^$" "^vaskerel: unknown option '--bogus'[^\n]*\n$")
 expect("stray" 2 "^$" "^vaskerel: unexpected argument 'stray'[^\n]*\n$")
+# What shows as nothing or as a plain space is spelled out (a no-break space,
+# a combining mark at the start); a letter keeps its combining accent.
+string(ASCII 194 160 no_break_space)
+string(ASCII 204 129 combining_acute)
+string(ASCII 195 188 u_diaeresis)
+expect("--x${no_break_space}" 2 "^$" "^vaskerel: unknown option '--x\\\\u00a0'[^\n]*\n$")
+expect("${combining_acute}x" 2 "^$" "^vaskerel: unexpected argument '\\\\u0301x'[^\n]*\n$")
+expect("Gr${u_diaeresis}nfeld-e${combining_acute}" 2 "^$"
+       "^vaskerel: unexpected argument 'Gr${u_diaeresis}nfeld-e${combining_acute}'[^\n]*\n$")
 expect("" 1 "^$" "^vaskerel: no display[^\n]*\n$")
 # Help and version that cannot be written fail, saying so in one line.
 foreach(argument --help --version)
