@@ -2,7 +2,6 @@
 
 #include "gui/clipboard.h"
 
-#include "gui/formwindow.h"
 #include "gui/look.h"
 #include "platform/clipboardhints.h"
 
@@ -71,11 +70,6 @@ void MarkSelectionCopy(const QString& selected) {
     Put(SecretMimeData(selected), QClipboard::Selection);
 }
 
-void SayRefused(QWidget* box) {
-    if (auto* window = qobject_cast<FormWindow*>(box->window()))
-        window->SayCopyRefused();
-}
-
 // The menu's Copy and Cut entries copy through `copy` instead of the box's
 // own copy, which would put the text on the clipboard unmarked. The box is
 // the connection's context: the menu closes, and is deleted later, before
@@ -113,7 +107,7 @@ CopyKey CopyKeyOf(const QKeyEvent& key) {
 // with the hints, and marks the selection clipboard after selecting.
 class SecretCopies final : public QObject {
 public:
-    explicit SecretCopies(QLineEdit* box) : QObject(box), m_box(box) {}
+    explicit SecretCopies(SecretLineEdit* box) : QObject(box), m_box(box) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -151,7 +145,7 @@ private:
         if (cut && m_box->isReadOnly())
             return;
         if (!CopyToClipboard(m_box->selectedText(), ClipboardText::Secret)) {
-            SayRefused(m_box);
+            Q_EMIT m_box->copyRefused();
             return;
         }
         if (cut)
@@ -168,7 +162,7 @@ private:
         menu->popup(where);
     }
 
-    QLineEdit* m_box;
+    SecretLineEdit* m_box;
 };
 
 } // namespace
@@ -181,8 +175,8 @@ bool CopyToClipboard(const QString& text, ClipboardText kind) {
     return Put(data);
 }
 
-void MarkCopiesSecret(QLineEdit* box) {
-    box->installEventFilter(new SecretCopies(box));
+SecretLineEdit::SecretLineEdit(QWidget* parent) : QLineEdit(parent) {
+    installEventFilter(new SecretCopies(this));
 }
 
 // The selection as plain text with the hints. QTextEdit's own data would
@@ -225,12 +219,12 @@ void SecretTextEdit::MarkSelection() {
     MarkSelectionCopy(textCursor().selection().toPlainText());
 }
 
-// What the box's own copy does, and a refusal said.
+// What the box's own copy does, and a refusal told.
 void SecretTextEdit::CopySelection() {
     if (!textCursor().hasSelection())
         return;
     if (!Put(createMimeDataFromSelection()))
-        SayRefused(this);
+        Q_EMIT copyRefused();
 }
 
 } // namespace vaskerel
