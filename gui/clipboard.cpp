@@ -50,7 +50,7 @@ QMimeData* SecretMimeData(const QString& text) {
 // it in one transaction. True when the clipboard took it: where the system
 // refuses, Qt's windows platform deletes the data, and X11's serves another
 // owner's.
-bool Put(QMimeData* data, QClipboard::Mode mode = QClipboard::Clipboard) {
+[[nodiscard]] bool Put(QMimeData* data, QClipboard::Mode mode = QClipboard::Clipboard) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QPointer<QMimeData> given(data);
     clipboard->setMimeData(data, mode);
@@ -67,7 +67,9 @@ void MarkSelectionCopy(const QString& selected) {
     const QMimeData* current = clipboard->mimeData(QClipboard::Selection);
     if (current == nullptr || IsMarked(*current) || current->text() != selected)
         return;
-    Put(SecretMimeData(selected), QClipboard::Selection);
+    // Selecting is no copy the user asked for: when another program takes
+    // the selection at once, there is nothing to say.
+    static_cast<void>(Put(SecretMimeData(selected), QClipboard::Selection));
 }
 
 // The menu's Copy and Cut entries copy through `copy` instead of the box's

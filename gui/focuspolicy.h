@@ -30,7 +30,7 @@ public:
     // The focused control has just been disabled; duringAction: one of the
     // window's handlers is running. Whether the focus moved (the answer of
     // the window's focusNextPrevChild): false clears it.
-    bool ControlDisabled(QWidget* focused, bool duringAction);
+    [[nodiscard]] bool ControlDisabled(QWidget* focused, bool duringAction);
     // The outermost handler has returned: the focus back where the user
     // was, if the action had taken it away.
     void ActionEnded();
