@@ -2,6 +2,7 @@
 
 #include "gui/begin.h"
 
+#include "gui/controltable.h"
 #include "gui/look.h"
 #include "gui/twips.h"
 
@@ -10,7 +11,7 @@ namespace vaskerel {
 Begin::Begin() : FormWindow(QStringLiteral("Vaskerel 1.0"), QSize(3900, 1575), Qt::white) {
     setObjectName(QStringLiteral("Begin"));
     using Row = ControlRow<Begin>;
-    BuildControls<Begin>({
+    ControlTable<Begin>(this).Build({
         // Member, name, caption, place, tab position; then what else the row sets.
         Row(&Begin::m_commandOpenGenerate, "CommandOpenGenerate", "&Ostrevan 2.0",
             TwipsRect(120, 120, 3615, 375), 0)

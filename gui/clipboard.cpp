@@ -2,7 +2,6 @@
 
 #include "gui/clipboard.h"
 
-#include "gui/formwindow.h"
 #include "gui/look.h"
 #include "platform/clipboardhints.h"
 
@@ -51,7 +50,7 @@ QMimeData* SecretMimeData(const QString& text) {
 // it in one transaction. True when the clipboard took it: where the system
 // refuses, Qt's windows platform deletes the data, and X11's serves another
 // owner's.
-bool Put(QMimeData* data, QClipboard::Mode mode = QClipboard::Clipboard) {
+[[nodiscard]] bool Put(QMimeData* data, QClipboard::Mode mode = QClipboard::Clipboard) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QPointer<QMimeData> given(data);
     clipboard->setMimeData(data, mode);
@@ -68,12 +67,9 @@ void MarkSelectionCopy(const QString& selected) {
     const QMimeData* current = clipboard->mimeData(QClipboard::Selection);
     if (current == nullptr || IsMarked(*current) || current->text() != selected)
         return;
-    Put(SecretMimeData(selected), QClipboard::Selection);
-}
-
-void SayRefused(QWidget* box) {
-    if (auto* window = qobject_cast<FormWindow*>(box->window()))
-        window->SayCopyRefused();
+    // Selecting is no copy the user asked for: when another program takes
+    // the selection at once, there is nothing to say.
+    static_cast<void>(Put(SecretMimeData(selected), QClipboard::Selection));
 }
 
 // The menu's Copy and Cut entries copy through `copy` instead of the box's
@@ -113,7 +109,7 @@ CopyKey CopyKeyOf(const QKeyEvent& key) {
 // with the hints, and marks the selection clipboard after selecting.
 class SecretCopies final : public QObject {
 public:
-    explicit SecretCopies(QLineEdit* box) : QObject(box), m_box(box) {}
+    explicit SecretCopies(SecretLineEdit* box) : QObject(box), m_box(box) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -151,7 +147,7 @@ private:
         if (cut && m_box->isReadOnly())
             return;
         if (!CopyToClipboard(m_box->selectedText(), ClipboardText::Secret)) {
-            SayRefused(m_box);
+            Q_EMIT m_box->copyRefused();
             return;
         }
         if (cut)
@@ -168,7 +164,7 @@ private:
         menu->popup(where);
     }
 
-    QLineEdit* m_box;
+    SecretLineEdit* m_box;
 };
 
 } // namespace
@@ -181,8 +177,8 @@ bool CopyToClipboard(const QString& text, ClipboardText kind) {
     return Put(data);
 }
 
-void MarkCopiesSecret(QLineEdit* box) {
-    box->installEventFilter(new SecretCopies(box));
+SecretLineEdit::SecretLineEdit(QWidget* parent) : QLineEdit(parent) {
+    installEventFilter(new SecretCopies(this));
 }
 
 // The selection as plain text with the hints. QTextEdit's own data would
@@ -225,12 +221,12 @@ void SecretTextEdit::MarkSelection() {
     MarkSelectionCopy(textCursor().selection().toPlainText());
 }
 
-// What the box's own copy does, and a refusal said.
+// What the box's own copy does, and a refusal told.
 void SecretTextEdit::CopySelection() {
     if (!textCursor().hasSelection())
         return;
     if (!Put(createMimeDataFromSelection()))
-        SayRefused(this);
+        Q_EMIT copyRefused();
 }
 
 } // namespace vaskerel

@@ -126,14 +126,12 @@ void MakeControl(QWidget* window, const ControlDesign& design, QPushButton*& con
 }
 
 void MakeControl(QWidget* window, const ControlDesign& design, QLineEdit*& control) {
-    control = new QLineEdit(window);
+    control = design.secretCopies ? new SecretLineEdit(window) : new QLineEdit(window);
     // QLineEdit would otherwise cut a long pasted text at 32767 characters.
     control->setMaxLength(design.maxLength > 0 ? design.maxLength
                                                : std::numeric_limits<int>::max());
     control->setText(Text(design.caption));
     control->setReadOnly(design.readOnly);
-    if (design.secretCopies)
-        MarkCopiesSecret(control);
     if (design.secretCopies && !design.readOnly)
         ForgetEditsWhenEmptied(control);
     Place(control, design);

@@ -24,7 +24,7 @@ namespace vaskerel {
 
 // A window's controls are described by a table, one row per control in the
 // order they are made, and built and connected from it by
-// FormWindow::BuildControls. A row holds what the design gives for the
+// ControlTable (controltable.h). A row holds what the design gives for the
 // control; the builders below make one kind of control each from it.
 
 // What a row of the table gives, apart from the window's member and handler.
@@ -42,7 +42,7 @@ struct ControlDesign {
     int minimum = 0;             // a slider or progress bar: its range
     int maximum = 0;
     bool readOnly = false;     // a text box the program assigns and the user cannot edit
-    bool secretCopies = false; // a text box whose copies are secret (see clipboard.h)
+    bool secretCopies = false; // a text box whose copies are secret: a SecretLineEdit (clipboard.h)
     bool takesFocus = true;    // false: out of the tab order and never focused
 };
 

@@ -3,11 +3,14 @@
 #include "gui/formwindow.h"
 
 #include "core/centring.h"
+#include "gui/announcer.h"
 #include "gui/backdroppainter.h"
+#include "gui/focuspolicy.h"
 #include "gui/look.h"
 #include "gui/messageboxdialog.h"
 #include "gui/twips.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -59,31 +62,7 @@ private:
     }
 };
 
-// A widget that shows nothing and is there for assistive technology alone,
-// in the role it is made with: the window's status line, and the notice in
-// it that carries what the window says (FormWindow::Announce). Orca speaks a
-// notice by its name alone when it is shown inside a status line, and the
-// status line keeps the last one for the screen reader's "read status bar".
-class SpokenOnly final : public QWidget {
-public:
-    SpokenOnly(QWidget* parent, QAccessible::Role role) : QWidget(parent), m_role(role) {
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        // One pixel in the corner, painting nothing: an empty widget would
-        // not count as showing.
-        setGeometry(0, 0, 1, 1);
-    }
-    Q_DISABLE_COPY_MOVE(SpokenOnly)
-
-    QAccessible::Role Role() const { return m_role; }
-
-private:
-    QAccessible::Role m_role;
-};
-
 QAccessibleInterface* AccessibleFormWindow(const QString& /*className*/, QObject* object) {
-    if (auto* spoken = dynamic_cast<SpokenOnly*>(object))
-        return new QAccessibleWidget(spoken, spoken->Role());
     auto* window = qobject_cast<FormWindow*>(object);
     if (window == nullptr || !window->isWindow())
         return nullptr;
@@ -108,11 +87,9 @@ FormWindow::FormWindow(const QString& caption, QSize clientTwips, const QColor& 
     ApplyLook(this, WindowPalette(background));
     setAutoFillBackground(false); // the backdrop covers the whole client area
 
-    m_statusLine = new SpokenOnly(this, QAccessible::StatusBar);
-    m_statusLine->setObjectName(QStringLiteral("StatusLine"));
-    m_notice = new SpokenOnly(m_statusLine, QAccessible::Notification);
-    m_notice->setObjectName(QStringLiteral("StatusNotice"));
-    m_notice->hide(); // shown with the window's first announcement
+    m_announcer = std::make_unique<Announcer>(this);
+    m_focus = std::make_unique<FocusPolicy>(
+        [this](QWidget* disabled) { return FocusAfterDisabling(disabled); });
 }
 
 FormWindow::~FormWindow() = default;
@@ -154,6 +131,11 @@ void FormWindow::ReleaseWhenIdle() {
         return;
     }
     deleteLater();
+}
+
+void FormWindow::ConnectClick(QAbstractButton* button, std::function<void()> handler) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler = std::move(handler)] { RunHandler(handler); });
 }
 
 void FormWindow::RunHandler(const std::function<void()>& handler) {
@@ -222,22 +204,13 @@ void FormWindow::CentreOnScreen() {
     move(area.x() + TwipsToPixels(position.left), area.y() + TwipsToPixels(position.top));
 }
 
-QWidget* FormWindow::FirstFocusableControl() const {
-    for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
-        if (w->window() == this && w->isEnabled() && w->isVisibleTo(this) &&
-            (w->focusPolicy() & Qt::TabFocus) && w->geometry().intersects(rect()))
-            return w;
-    }
-    return nullptr;
-}
-
 void FormWindow::FocusFirstControl() {
-    if (QWidget* first = FirstFocusableControl())
+    if (QWidget* first = FirstFocusableControl(this))
         first->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* FormWindow::FocusAfterDisabling(QWidget* /*disabled*/) {
-    return FirstFocusableControl();
+    return FirstFocusableControl(this);
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
@@ -245,47 +218,23 @@ bool FormWindow::focusNextPrevChild(bool next) {
     if (focused == nullptr || focused->isEnabled())
         return QWidget::focusNextPrevChild(next); // Tab and Backtab
     // The focused control has just been disabled.
-    if (m_busy > 0) {
-        // Nowhere until the action ends: returning false clears the focus.
-        m_focusLeft = focused;
-        return false;
-    }
-    QWidget* target = FocusAfterDisabling(focused);
-    if (target == nullptr || !target->isEnabled())
-        return false;
-    target->setFocus(Qt::OtherFocusReason);
-    return true;
+    return m_focus->ControlDisabled(focused, m_busy > 0);
 }
 
 void FormWindow::EndAction() {
-    if (QWidget* left = m_focusLeft.data()) {
-        m_focusLeft.clear();
-        QWidget* target = left->isEnabled() ? left : FocusAfterDisabling(left);
-        if (target != nullptr && target->isEnabled())
-            target->setFocus(Qt::OtherFocusReason);
-    }
-    if (!m_pendingAnnouncement.isEmpty())
-        SayAnnouncement();
+    m_focus->ActionEnded();
+    if (m_announcer->HoldsMessage())
+        m_announcer->SayHeld();
 }
 
 void FormWindow::Announce(const QString& message) {
-    m_pendingAnnouncement = message;
+    m_announcer->Hold(message);
     if (m_busy == 0)
-        SayAnnouncement();
-}
-
-void FormWindow::SayAnnouncement() {
-    m_lastAnnouncement = m_pendingAnnouncement;
-    m_pendingAnnouncement.clear();
-    // Showing the notice again is what a screen reader hears, even for the
-    // same words twice in a row.
-    m_notice->hide();
-    m_notice->setAccessibleName(m_lastAnnouncement);
-    m_notice->show();
+        m_announcer->SayHeld();
 }
 
 QString FormWindow::LastAnnouncement() const {
-    return m_lastAnnouncement;
+    return m_announcer->Last();
 }
 
 void FormWindow::Form_Paint() {
@@ -294,8 +243,7 @@ void FormWindow::Form_Paint() {
 
 bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::Polish) {
-        // Last among the window's children, as a status line is read last.
-        m_statusLine->raise();
+        m_announcer->PutStatusLineLast();
     }
     const bool handled = QWidget::event(event);
     switch (event->type()) {

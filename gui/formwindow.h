@@ -3,26 +3,19 @@
 #pragma once
 
 #include "core/messagebox.h"
-#include "gui/controls.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSize>
-#include <QSlider>
-#include <QTextEdit>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
+
+class QAbstractButton;
 
 namespace vaskerel {
+
+class Announcer;
+class FocusPolicy;
 
 // The three windows of the suite.
 enum class WindowId { Begin, Generate, Secure };
@@ -54,8 +47,16 @@ public:
     void SetMessageBox(MessageBoxOperation messageBox);
 
     // Tells the user in a message box that the system refused a copy to the
-    // clipboard (another program had it open), so nothing was copied.
+    // clipboard (another program had it open), so nothing was copied. The
+    // secret boxes' refusals come here (see controltable.h).
     void SayCopyRefused();
+
+    // Connects a button's click to a handler of this window. Every button of
+    // every window is connected this way (see ControlTable): a click that
+    // arrives while one of the window's message boxes is open (an access
+    // key's delayed click fires inside the box's event loop) is dropped, and
+    // the window is not deleted while the handler runs.
+    void ConnectClick(QAbstractButton* button, std::function<void()> handler);
 
     // The suite's icon in every size it is drawn in (16, 32, 48, 128 and 256
     // pixels), loaded once and shared by every window.
@@ -101,42 +102,6 @@ protected:
     // first enabled control of the tab order unless a window knows better.
     virtual QWidget* FocusAfterDisabling(QWidget* disabled);
 
-    // Connects a button's click to a handler of this window. Every button of
-    // every window is connected this way: a click that arrives while one of
-    // the window's message boxes is open (an access key's delayed click
-    // fires inside the box's event loop) is dropped, and the window is not
-    // deleted while the handler runs.
-    template <typename Window>
-    void ConnectClick(QAbstractButton* button, void (Window::*handler)()) {
-        auto* window = static_cast<Window*>(this);
-        connect(button, &QAbstractButton::clicked, this, [this, window, handler] {
-            RunHandler([window, handler] { (window->*handler)(); });
-        });
-    }
-
-    // Builds the window's controls from its table (see controls.h), in the
-    // table's order, stores each in the row's member, links labels and the
-    // Tab order, then connects each row's handler: a button's through
-    // ConnectClick, a text box's, report box's or slider's to its change.
-    template <typename Window> void BuildControls(std::initializer_list<ControlRow<Window>> rows) {
-        auto* window = static_cast<Window*>(this);
-        std::vector<std::pair<const ControlDesign*, QWidget*>> built;
-        for (const ControlRow<Window>& row : rows) {
-            std::visit(
-                [&](auto member) {
-                    MakeControl(this, row.design, window->*member);
-                    built.emplace_back(&row.design, window->*member);
-                },
-                row.member);
-        }
-        LinkControls(built);
-        for (const ControlRow<Window>& row : rows) {
-            if (row.handler != nullptr)
-                std::visit([&](auto member) { ConnectHandler(window->*member, row.handler); },
-                           row.member);
-        }
-    }
-
     // Runs a handler unless a message box of the window is open.
     void RunHandler(const std::function<void()>& handler);
 
@@ -147,48 +112,22 @@ protected:
     // when the focused control is disabled; that may be a box whose whole
     // text a screen reader then reads, or a button that leaves the window.
     // During an action the focus waits instead, and goes back to the control
-    // when the action has enabled it again (see FocusAfterDisabling).
+    // when the action has enabled it again (see FocusAfterDisabling and
+    // focuspolicy.h).
     bool focusNextPrevChild(bool next) override;
 
 private:
-    template <typename Window> void ConnectHandler(QPushButton* button, void (Window::*handler)()) {
-        ConnectClick(button, handler);
-    }
-    template <typename Window> void ConnectHandler(QLineEdit* box, void (Window::*handler)()) {
-        connect(box, &QLineEdit::textChanged, static_cast<Window*>(this), handler);
-    }
-    template <typename Window> void ConnectHandler(QTextEdit* box, void (Window::*handler)()) {
-        connect(box, &QTextEdit::textChanged, static_cast<Window*>(this), handler);
-    }
-    template <typename Window> void ConnectHandler(QSlider* slider, void (Window::*handler)()) {
-        connect(slider, &QSlider::valueChanged, static_cast<Window*>(this), handler);
-    }
-    // Labels, option buttons and progress bars run no handler.
-    template <typename Window>
-    void ConnectHandler(QWidget* /*control*/, void (Window::* /*handler*/)()) {
-        qFatal("BuildControls: a label, option button or progress bar runs no handler");
-    }
-
     // Marks a handler or message box of the window as running while it lives.
     class BusyScope;
     // Counts a message box of the window as open while it lives.
     class MessageBoxScope;
 
-    // The first enabled control of the tab order inside the client area.
-    QWidget* FirstFocusableControl() const;
     // Once the outermost handler has returned: the focus back where the
     // user was, then what the action had to say.
     void EndAction();
-    void SayAnnouncement();
 
-    // A status line for assistive technology with its one notice; neither
-    // takes the focus, the mouse or a pixel of its own.
-    QWidget* m_statusLine = nullptr;
-    QWidget* m_notice = nullptr;
-    QString m_pendingAnnouncement;
-    QString m_lastAnnouncement;
-    // The control that an action disabled while it had the focus.
-    QPointer<QWidget> m_focusLeft;
+    std::unique_ptr<Announcer> m_announcer;
+    std::unique_ptr<FocusPolicy> m_focus;
 
     MessageBoxOperation m_messageBox;
     int m_messageBoxesOpen = 0;

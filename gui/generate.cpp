@@ -5,6 +5,7 @@
 #include "core/conversions.h"
 #include "core/generator/generationrun.h"
 #include "gui/clipboard.h"
+#include "gui/controltable.h"
 #include "gui/fonts.h"
 #include "gui/twips.h"
 
@@ -90,7 +91,7 @@ Generate::Generate()
     setObjectName(QStringLiteral("Generate"));
 
     using Row = ControlRow<Generate>;
-    BuildControls<Generate>({
+    ControlTable<Generate>(this).Build({
         // Member, name, caption or initial text, place, tab position; then what
         // else the row sets. Labels name the box beside them for assistive
         // technology; the two copy buttons share a caption and the counter

@@ -7,6 +7,7 @@
 #include "core/textslot.h"
 #include "gui/clipboard.h"
 #include "gui/controls.h"
+#include "gui/controltable.h"
 #include "gui/coretext.h"
 #include "gui/fonts.h"
 #include "gui/twips.h"
@@ -185,7 +186,7 @@ Secure::Secure()
     const char selectSide[] = "Select the side of the password you wish to secure:";
 
     using Row = ControlRow<Secure>;
-    BuildControls<Secure>({
+    ControlTable<Secure>(this).Build({
         // Member, name, caption, place, tab position; then what else the row
         // sets. Labels name the box beside them for assistive technology; the
         // three copy buttons share a caption, so each is named after its box.

@@ -8,6 +8,14 @@
 # A folder of C++ files that the table below does not name fails the check,
 # so a new folder is given its place here first; a build folder among the
 # sources (one with a CMakeCache.txt) is passed over.
+# Inside the layers too, the includes go one way: no circle of includes
+# between files, of any length, within a folder or across folders. A file's
+# unit is its path without the extension, so "gui/controls.h" and
+# "gui/controls.cpp" are the one unit "gui/controls"; a unit depends on every
+# unit its files include, and no unit may depend on itself through others
+# (gui/controls.cpp including gui/clipboard.h, gui/clipboard.cpp including
+# gui/formwindow.h and gui/formwindow.h including gui/controls.h is the
+# circle controls -> clipboard -> formwindow -> controls).
 # -DSOURCE_DIR: the source root.
 cmake_minimum_required(VERSION 3.22)
 
@@ -43,6 +51,11 @@ foreach(file IN LISTS files)
         continue()
     endif()
     set(allowed ${layer} ${below_${layer}})
+    string(REGEX REPLACE "\\.(cpp|h|h\\.in)$" "" unit "${file}")
+    if(NOT DEFINED left_${unit})
+        set(left_${unit} TRUE)
+        list(APPEND units "${unit}")
+    endif()
     math(EXPR checked "${checked} + 1")
     math(EXPR count_${layer} "${count_${layer}} + 0 + 1")
     file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -69,8 +82,71 @@ foreach(file IN LISTS files)
             list(JOIN allowed ", " names)
             list(APPEND found "${file}: ${line} (${layer}/ includes only from ${names})")
         endif()
+        # The unit it depends on; the tests' helpers are named from tests/.
+        if(layer STREQUAL "tests" AND target STREQUAL "support")
+            set(included "tests/${included}")
+        endif()
+        string(REGEX REPLACE "\\.(cpp|h|h\\.in)$" "" needed "${included}")
+        if(NOT needed STREQUAL unit)
+            list(APPEND needs_${unit} "${needed}")
+        endif()
     endforeach()
 endforeach()
+
+# Takes away, as often as one can be, every unit left that needs no unit
+# left: what is left then is the units on a circle and those that lead to one.
+macro(take_away_free_units)
+    set(taken_any TRUE)
+    while(taken_any)
+        set(taken_any FALSE)
+        set(still "")
+        foreach(unit IN LISTS left)
+            set(free TRUE)
+            foreach(needed IN LISTS needs_${unit})
+                if(DEFINED left_${needed})
+                    set(free FALSE)
+                    break()
+                endif()
+            endforeach()
+            if(free)
+                unset(left_${unit})
+                set(taken_any TRUE)
+            else()
+                list(APPEND still "${unit}")
+            endif()
+        endforeach()
+        set(left ${still})
+    endwhile()
+endmacro()
+
+set(left ${units})
+take_away_free_units()
+while(left)
+    # Every unit left needs one left: walking from the first to one it needs,
+    # and on, comes round to a unit again, and from there on is a circle.
+    list(GET left 0 unit)
+    set(path "")
+    while(NOT unit IN_LIST path)
+        list(APPEND path "${unit}")
+        foreach(needed IN LISTS needs_${unit})
+            if(DEFINED left_${needed})
+                set(unit "${needed}")
+                break()
+            endif()
+        endforeach()
+    endwhile()
+    list(FIND path "${unit}" start)
+    list(SUBLIST path ${start} -1 circle)
+    list(APPEND circle "${unit}")
+    list(JOIN circle " -> " text)
+    list(APPEND found "a circle of includes between files: ${text}")
+    # Without it, the rest may hold another circle.
+    foreach(on IN LISTS circle)
+        unset(left_${on})
+    endforeach()
+    list(REMOVE_ITEM left ${circle})
+    take_away_free_units()
+endwhile()
 
 foreach(layer IN LISTS layers)
     if(NOT count_${layer})
@@ -79,6 +155,8 @@ foreach(layer IN LISTS layers)
 endforeach()
 if(found)
     list(JOIN found "\n  " text)
-    message(FATAL_ERROR "Includes across the layers:\n  ${text}")
+    message(FATAL_ERROR "Includes across the layers or in a circle:\n  ${text}")
 endif()
-message(STATUS "${checked} files, each including only its own layer and those below it")
+list(LENGTH units unit_count)
+message(STATUS "${checked} files, each including only its own layer and those below it; "
+    "${unit_count} units, no circle of includes among them")

@@ -2,6 +2,7 @@
 
 #include "app/suite.h"
 #include "core/generator/drawnumber.h"
+#include "gui/clipboard.h"
 #include "gui/generate.h"
 #include "gui/secure.h"
 #include "support/box_actions.h"
@@ -210,6 +211,34 @@ std::vector<std::string> CopiesInMemory(const MaskedSecret& secret) {
                 found.push_back(copy + " of " + where);
         });
     return found;
+}
+
+// Another owner that takes the clipboard the moment a copy lands on it, as
+// another program may on X11, while it lives: the copy was then refused
+// (CopyToClipboard's false), and nothing of it is on the clipboard.
+class ClipboardTakenAtOnce final {
+public:
+    ClipboardTakenAtOnce() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        m_connection = QObject::connect(clipboard, &QClipboard::dataChanged, [this, clipboard] {
+            QObject::disconnect(m_connection); // once: its own text lands too
+            ++m_taken;
+            clipboard->setText(QStringLiteral("taken"));
+        });
+    }
+    ~ClipboardTakenAtOnce() { QObject::disconnect(m_connection); }
+    Q_DISABLE_COPY_MOVE(ClipboardTakenAtOnce)
+
+    int taken() const { return m_taken; }
+
+private:
+    QMetaObject::Connection m_connection;
+    int m_taken = 0;
+};
+
+// Copies the box's selection with Ctrl+C, or cuts it with Ctrl+X.
+void CopyOut(QWidget* box, bool cut) {
+    QTest::keyClick(box, cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
 }
 
 // Lets the event loop paint and delete what the suite released.
@@ -570,6 +599,77 @@ private Q_SLOTS:
                                  "copied.\nPlease try again."));
             QCOMPARE(messages.Shown()[0].buttons, MessageBoxButtons::OkOnly);
             QCOMPARE(messages.Shown()[0].title, window->windowTitle().toStdString());
+        }
+    }
+
+    // A secret box tells a copy the system refused by its signal, wherever
+    // it stands: here in a plain widget, which nothing connects to say it.
+    // A copy that lands tells nothing, and a refused cut keeps the text.
+    void aBoxOutsideAWindowTellsARefusedCopy() {
+        QWidget plain;
+        auto* line = new SecretLineEdit(&plain);
+        line->setGeometry(0, 0, 200, 30);
+        auto* report = new SecretTextEdit(&plain);
+        report->setGeometry(0, 40, 200, 60);
+        report->setReadOnly(true);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QSignalSpy lineRefused(line, &SecretLineEdit::copyRefused);
+        QSignalSpy reportRefused(report, &SecretTextEdit::copyRefused);
+        const struct {
+            QWidget* box;
+            bool cut;
+            QSignalSpy* told;
+        } cases[] = {{line, false, &lineRefused},
+                     {line, true, &lineRefused},
+                     {report, false, &reportRefused}};
+        for (const auto& c : cases) {
+            const int before = static_cast<int>(c.told->count());
+            testing::FillAndSelect(c.box, kPassword);
+            CopyOut(c.box, c.cut);
+            QCOMPARE(QGuiApplication::clipboard()->text(), kPassword);
+            QCOMPARE(c.told->count(), before);
+            if (c.cut)
+                QVERIFY(line->text().isEmpty());
+
+            testing::FillAndSelect(c.box, kPassword);
+            const ClipboardTakenAtOnce taken;
+            CopyOut(c.box, c.cut);
+            QCOMPARE(taken.taken(), 1);
+            QCOMPARE(c.told->count(), before + 1);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("taken"));
+            if (c.box == line)
+                QCOMPARE(line->text(), kPassword);
+        }
+        QCOMPARE(lineRefused.count(), 2);
+        QCOMPARE(reportRefused.count(), 1);
+    }
+
+    // Every secret box of every window has its refused copies said by the
+    // window: the box's copy refused, one message box with the refusal.
+    void everySecretBoxHasItsRefusalSaid() {
+        for (const QString& name : {QStringLiteral("Generate"), QStringLiteral("Secure")}) {
+            std::unique_ptr<FormWindow> window = Open(name);
+            testing::ScriptedMessageBox messages;
+            window->SetMessageBox(messages.Operation());
+            QList<QWidget*> boxes;
+            for (QWidget* box : window->findChildren<SecretLineEdit*>())
+                boxes.append(box);
+            for (QWidget* box : window->findChildren<SecretTextEdit*>())
+                boxes.append(box);
+            QVERIFY(!boxes.isEmpty());
+            std::size_t said = 0;
+            for (QWidget* box : boxes) {
+                const QByteArray where = (name + QLatin1Char(' ') + box->objectName()).toUtf8();
+                testing::FillAndSelect(box, kPassword);
+                const ClipboardTakenAtOnce taken;
+                CopyOut(box, false);
+                QVERIFY2(taken.taken() == 1, where.constData());
+                QVERIFY2(messages.Shown().size() == ++said, where.constData());
+                QCOMPARE(messages.Shown().back().prompt,
+                         std::string("The clipboard is in use by another program, so nothing "
+                                     "was copied.\nPlease try again."));
+            }
         }
     }
 
