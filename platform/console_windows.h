@@ -21,7 +21,7 @@ namespace vaskerel {
 // plus two, for its CR LF. A console's own line editor stops taking keys
 // once the reader's buffer is full, so a line of this many units or more
 // may have lost its end, and is refused, as at a Linux terminal
-// (terminal_linux.cpp); Wine's console takes more and hands it over in
+// (terminal_posix.cpp); Wine's console takes more and hands it over in
 // pieces, and such a line is refused all the same.
 inline constexpr std::size_t kConsoleLineLimit = 4094;
 
