@@ -21,7 +21,7 @@ namespace vaskerel {
 // plus two, for its CR LF. A console's own line editor stops taking keys
 // once the reader's buffer is full, so a line of this many units or more
 // may have lost its end, and is refused, as at a Linux terminal
-// (terminal_linux.cpp); Wine's console takes more and hands it over in
+// (terminal_posix.cpp); Wine's console takes more and hands it over in
 // pieces, and such a line is refused all the same.
 inline constexpr std::size_t kConsoleLineLimit = 4094;
 
@@ -38,7 +38,7 @@ using ConsoleRead = std::function<DWORD(wchar_t* buffer, DWORD size, DWORD& got)
 // EILSEQ for a line with an unpaired surrogate, which no UTF-8 text can
 // hold; or EIO when a read failed. `text` is empty unless 0 is returned, and
 // no copy of the line is left behind.
-int ReadConsoleLine(const ConsoleRead& read, std::string& text);
+[[nodiscard]] int ReadConsoleLine(const ConsoleRead& read, std::string& text);
 
 // The console calls that asking for a password makes: the tests script a
 // console that refuses to turn echo off, or that holds keys typed ahead.
@@ -59,7 +59,7 @@ struct PromptConsole {
 // the console, the shell, would otherwise take. When the console's mode
 // cannot be read, or echo cannot be turned off, nothing is shown, read or
 // thrown away, and EIO is returned; otherwise what ReadConsoleLine returns.
-int AskAtConsole(const PromptConsole& console, std::string& text);
+[[nodiscard]] int AskAtConsole(const PromptConsole& console, std::string& text);
 
 // One WriteConsoleW: `length` units of `text`, `written` of them taken.
 // Returns whether it succeeded.
@@ -74,6 +74,7 @@ using ConsoleWrite = std::function<bool(const wchar_t* text, DWORD length, DWORD
 // bytes of the characters written until then, one whose first UTF-16 unit
 // went out among them (its second is lost with the console's failure), so
 // that no unit is ever sent twice.
-std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes, std::size_t size);
+[[nodiscard]] std::ptrdiff_t WriteUtf8ToConsole(const ConsoleWrite& write, const char* bytes,
+                                                std::size_t size);
 
 } // namespace vaskerel

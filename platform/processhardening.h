@@ -9,7 +9,7 @@ namespace vaskerel {
 // process becomes non-dumpable, which also keeps other processes of the same
 // user from attaching to it or reading its memory. Called first thing at
 // start-up, before any window exists. Returns true when both took effect.
-bool HardenProcess();
+[[nodiscard]] bool HardenProcess();
 
 // HardenProcess, and if it fails, one line on standard error that says so,
 // "PROGRAM: warning: ...", before the program goes on unprotected.

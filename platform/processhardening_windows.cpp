@@ -3,11 +3,11 @@
 #include "platform/processhardening_windows.h"
 
 #include "platform/processhardening.h"
+#include "platform/processhardening_p.h"
 #include "platform/win32handle_windows.h"
 
 #include <array>
 #include <atomic>
-#include <cstdio>
 #include <string>
 #include <vector>
 // clang-format off
@@ -312,14 +312,9 @@ void HardenWindowProgram() {
         setOaNoCache();
 }
 
-void HardenProcessOrWarn(const char* programName) {
+std::string HardeningFailure() {
     const DWORD error = HardenProcessThrough(GetCurrentProcess());
-    if (error == 0)
-        return;
-    std::fprintf(stderr,
-                 "%s: warning: cannot forbid core dumps and debugger access, so a password "
-                 "could end up in a core file or another process: %s\n",
-                 programName, ErrorText(error).c_str());
+    return error == 0 ? std::string() : ErrorText(error);
 }
 
 } // namespace vaskerel

@@ -14,6 +14,6 @@ namespace vaskerel {
 // change that list, to see that the other steps (the token's list, the
 // threads' lists) are taken all the same. Returns the Windows error code of
 // the first step that failed, 0 when all took effect.
-DWORD HardenProcessThrough(HANDLE process);
+[[nodiscard]] DWORD HardenProcessThrough(HANDLE process);
 
 } // namespace vaskerel

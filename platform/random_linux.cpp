@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <pthread.h>
 #include <sys/random.h>
 
 namespace vaskerel {
@@ -19,10 +18,6 @@ void FillRandom(unsigned char* bytes, std::size_t size) {
         else if (got == 0 || errno != EINTR)
             std::abort();
     }
-}
-
-void ForgetInForkedChild(void (*forget)()) {
-    pthread_atfork(nullptr, nullptr, forget);
 }
 
 } // namespace vaskerel

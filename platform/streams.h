@@ -29,16 +29,16 @@ bool IsTerminal(int fd);
 
 // Reads up to `size` bytes from `fd`, as read(2) does: returns how many were
 // read, 0 at the end of the input, or -1 with errno set (EINTR when a
-// signal cut the wait short). On Linux a stream that another process left
-// non-blocking (O_NONBLOCK) is waited for, not failed with EAGAIN: nothing
+// signal cut the wait short). On POSIX systems a stream that another process
+// left non-blocking (O_NONBLOCK) is waited for, not failed with EAGAIN: nothing
 // of it is lost. Windows has no such flag for these handles; its file says
 // what it does with a pipe that does not wait.
-std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size);
+[[nodiscard]] std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size);
 
 // Writes up to `size` bytes to `fd`, as write(2) does: returns how many were
 // written, or -1 with errno set (EINTR when a signal cut the wait short). A
 // reader that has gone (a closed pipe) is errno EPIPE everywhere. A stream
 // left non-blocking is waited for as ReadSome waits for it.
-std::ptrdiff_t WriteSome(int fd, const char* bytes, std::size_t size);
+[[nodiscard]] std::ptrdiff_t WriteSome(int fd, const char* bytes, std::size_t size);
 
 } // namespace vaskerel

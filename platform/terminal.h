@@ -33,6 +33,6 @@ inline constexpr const char* kPasswordPrompt = "Password: ";
 // (hung up, its other side closed) while it asked, whatever had been typed;
 // or the errno value of what failed, turning echo off or reading. `text` is
 // empty unless 0 is returned.
-int ReadPasswordFromTerminal(int fd, std::string& text);
+[[nodiscard]] int ReadPasswordFromTerminal(int fd, std::string& text);
 
 } // namespace vaskerel::cli

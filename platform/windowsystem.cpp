@@ -2,8 +2,8 @@
 
 // The choice of window system from the display variables and, on Windows,
 // from whether Wine runs the program: plain arithmetic on strings, the same
-// on every system, which windowsystem_linux.cpp and windowsystem_windows.cpp
-// apply and every build tests.
+// on every system, which windowsystem_freedesktop.cpp and
+// windowsystem_windows.cpp apply and every build tests.
 
 #include "platform/windowsystem.h"
 

@@ -13,7 +13,7 @@ namespace vaskerel {
 // A platform the user names in QT_QPA_PLATFORM wins on both. Returns false,
 // having printed one line that starts with the program's name, when there
 // is no display at all.
-bool ChooseWindowSystem(const char* program);
+[[nodiscard]] bool ChooseWindowSystem(const char* program);
 
 // The display variables that decide where the windows can appear on Linux.
 // Null or empty values count as unset.

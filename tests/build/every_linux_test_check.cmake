@@ -2,11 +2,12 @@
 # Every test of the Linux build is in this build's test run, run or skipped
 # with its reason: each GoogleTest test that a source of tests/ defines
 # (TEST, TEST_F and TEST_P, a parameterised one by any instance's name or
-# its own) and each test that tests/CMakeLists.txt adds by name is among the
-# tests that ctest lists here. The sources and the build file are read, not
-# the Linux build's list, so that a Windows build alone sees what it leaves
-# out: a test of a file the Windows build does not compile, one that nothing
-# here skips, or a program whose tests were never registered.
+# its own; the _posix and _linux files' among them) and each test that
+# tests/CMakeLists.txt adds by name is among the tests that ctest lists
+# here. The sources and the build file are read, not the Linux build's
+# list, so that a Windows build alone sees what it leaves out: a test of a
+# file the Windows build does not compile, one that nothing here skips, or
+# a program whose tests were never registered.
 # Arguments: -DCTEST=... -DBUILD_DIR=... (the build's top folder)
 # -DTESTS_DIR=... (the sources' tests/).
 

@@ -5,7 +5,8 @@
 # sources at configure time.
 #
 # A file of tests/ that holds tests and is built into none of this build's
-# programs (tests/CMakeLists.txt builds it where there is POSIX alone) gives
+# programs (tests/CMakeLists.txt builds the _posix files where there is
+# POSIX, the _linux ones where there is Linux, and neither on Windows) gives
 # the reason in a comment that starts "// Skipped on Windows: " and runs on
 # over the comment lines that follow it, up to an empty comment line or a
 # line of code. Written directly above a test, the comment is that test's

@@ -320,7 +320,7 @@ char StateOf(pid_t pid) {
 
 // Whether the process is blocked in ppoll(2): its first system-call field is
 // that of ppoll.
-bool WaitsInPoll(pid_t pid) {
+[[maybe_unused]] bool WaitsInPoll(pid_t pid) {
     std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
     std::string number;
     syscall >> number;
@@ -329,7 +329,7 @@ bool WaitsInPoll(pid_t pid) {
 
 // Whether `signal` waits to be delivered to the process, to one of its
 // threads or to it as a whole.
-bool Pending(pid_t pid, int signal) {
+[[maybe_unused]] bool Pending(pid_t pid, int signal) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     const unsigned long long bit = 1ULL << (signal - 1);
     bool pending = false;
@@ -430,7 +430,7 @@ public:
     // Waits until the program, sent `signal`, waits for input again with
     // the signal gone (ignored, or taken by a handler and returned from);
     // false if it ends instead, or has not within ten seconds.
-    bool WaitsForInputAgain(int signal) const {
+    bool WaitsForInputAgain([[maybe_unused]] int signal) const {
         for (int i = 0; i < 1000; ++i) {
             if (kill(m_job, 0) != 0)
                 return false; // ended

@@ -39,14 +39,14 @@ struct Finished {
 };
 
 // Runs `program` with `launch.arguments` and collects both of its outputs.
-// One file for each system (run_program_linux.cpp, run_program_windows.cpp);
+// One file for each system (run_program_posix.cpp, run_program_windows.cpp);
 // the build picks it.
 Finished RunProgram(const std::string& program, const Launch& launch);
 
 // Replaces the calling process, a child that a test forked, with `program`
 // and `arguments`; the child ends with status 127 if it cannot. In a cross
 // build the target's programs run through the build's emulator, qemu-user,
-// and so does this one. Where there is fork (run_program_linux.cpp) alone.
+// and so does this one. Where there is fork (run_program_posix.cpp) alone.
 [[noreturn]] void ExecProgram(const std::string& program,
                               const std::vector<std::string>& arguments);
 

@@ -27,7 +27,7 @@ namespace {
 template <typename Transfer> std::ptrdiff_t WhenReady(int fd, short events, Transfer&& transfer) {
     for (;;) {
         const std::ptrdiff_t done = transfer();
-        if (done >= 0 || errno != EAGAIN) // EWOULDBLOCK is EAGAIN on Linux
+        if (done >= 0 || errno != EAGAIN) // EWOULDBLOCK is EAGAIN on Linux, the BSDs and macOS
             return done;
         pollfd ready{fd, events, 0};
         if (::poll(&ready, 1, -1) < 0)

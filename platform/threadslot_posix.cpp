@@ -7,7 +7,8 @@
 
 namespace vaskerel {
 
-// pthread's keys: glibc calls the key's destructor as a thread ends.
+// pthread's keys: the thread library calls the key's destructor as a
+// thread ends.
 ThreadSlot::ThreadSlot(void (*release)(void*)) {
     pthread_key_t key;
     if (pthread_key_create(&key, release) != 0)

@@ -259,7 +259,8 @@ bool HungUp(int fd) {
 // Linux hands over a line typed at a terminal in canonical mode in a single
 // read, and keeps at most this many bytes of it: what is typed beyond them
 // is dropped, all but the line's end. A line that reaches the limit
-// may have lost characters, and is refused rather than taken cut.
+// may have lost characters, and is refused rather than taken cut. The
+// limit is the Linux terminal's; POSIX leaves it to each system (MAX_CANON).
 constexpr std::size_t kLineLimit = 4095;
 
 // Reads one line, and whatever came before it ended by Ctrl+D, into `text`;
@@ -300,7 +301,7 @@ int ReadLine(int fd, const sigset_t& held, std::string& text) {
         if (lineEnds)
             break;
     }
-    explicit_bzero(buffer.data(), buffer.size());
+    WipeBytes(buffer.data(), buffer.size());
     return result;
 }
 
