@@ -212,7 +212,7 @@ TEST(CliArguments, AcceptedAndRefused) {
         // The site rules' refusals, before any password is written. secure's
         // never repeats the characters given (they could hold the password).
         Refused({"generate", "-d", "-x", "0123456789", "-n", "1000000", "--entropy"},
-                "generate: the exclusions leave no character to draw from"),
+                "generate: the exclusions leave no character for a password"),
         Refused({"generate", "-d", "-s", "--every-class", "-x", "0123456789"},
                 "generate: --every-class: the exclusions leave no digits"),
         Refused({"generate", "--every-class", "-x", "abcdefghijklmnopqrstuvwxyz"},
@@ -234,9 +234,9 @@ TEST(CliArguments, AcceptedAndRefused) {
                 "generate: a LENGTH and --bits together: give one or the other"),
         Refused({"generate", "0", "--bits=20"}, "generate: invalid length '0'"),
         Refused({"secure", "-d", "-x", "0123456789hunter2"},
-                "secure: the exclusions leave no character to draw from"),
+                "secure: the exclusions leave no character for a password"),
         Refused({"secure", "--exclude=hunter2", "-l", "--exclude", "abcdfgijklmopqsvwxyz"},
-                "secure: the exclusions leave no character to draw from"),
+                "secure: the exclusions leave no character for a password"),
     };
     for (const char* bits : {"0", "0.0", "-5", "+5", "1e3", ".5", "5.", "1.2.3", "inf", "nan", "",
                              " 5", "5 ", "0x10", "1,5", "12a"}) {

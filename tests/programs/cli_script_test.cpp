@@ -137,13 +137,13 @@ TEST(CliScript, UsageErrorsAreOneLineAndStatusTwo) {
         {{"generate", "-n", "0"}, ""},
         // A rule that cannot be met, before the first of many passwords.
         {{"generate", "-d", "-x", "0123456789", "-n", "1000000", "--entropy"},
-         "vaskerel-cli: generate: the exclusions leave no character to draw from\n"},
+         "vaskerel-cli: generate: the exclusions leave no character for a password\n"},
         {{"generate", "12", "--bits=20"},
          "vaskerel-cli: generate: a LENGTH and --bits together: give one or the other\n"},
         {{"generate", "3", "--every-class"},
          "vaskerel-cli: generate: --every-class: a length of 3 cannot hold 4 classes\n"},
         {{"secure", "-x", "hunter2", "-l", "-x", "abcdfgijklmopqsvwxyz"},
-         "vaskerel-cli: secure: the exclusions leave no character to draw from\n"},
+         "vaskerel-cli: secure: the exclusions leave no character for a password\n"},
     };
     for (const auto& [arguments, line] : cases) {
         SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.back());
