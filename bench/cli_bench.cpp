@@ -204,22 +204,32 @@ void RunThroughputComparison(const std::string& cli) {
     struct Command {
         int length;
         long long count;
+        std::vector<std::string> rule; // the site rule's options, none for the whole table
     };
     const auto openssl = FindOnPath("openssl");
     std::printf("Throughput: MB of output per CPU-second, medians of 5 interleaved rounds\n");
     if (!openssl)
         std::printf("  openssl is not installed: no ratio to report\n");
-    std::printf("  %-33s %13s %13s %8s\n", "", "vaskerel-cli", "openssl rand", "ratio");
-    for (const Command command :
-         {Command{16, 1000000}, Command{9999, 20000}, Command{1, 5000000}}) {
+    std::printf("  %-45s %13s %13s %8s\n", "", "vaskerel-cli", "openssl rand", "ratio");
+    const std::vector<Command> commands = {
+        {16, 1000000, {}},
+        {16, 1000000, {"-l", "-u", "-d"}},
+        {16, 1000000, {"--exclude-similar"}},
+        {16, 1000000, {"--every-class"}},
+        {9999, 20000, {}},
+        {1, 5000000, {}},
+    };
+    for (const Command& command : commands) {
         const long long bytes = command.count * (command.length + 1);
         std::vector<double> cliRates;
         std::vector<double> opensslRates;
         std::vector<double> ratios;
         bool failed = false;
         for (int round = 0; round < 5; ++round) {
-            const ProgramRun run = RunProgram(cli, {"generate", std::to_string(command.length),
-                                                    "-n", std::to_string(command.count)});
+            std::vector<std::string> arguments = {"generate", std::to_string(command.length), "-n",
+                                                  std::to_string(command.count)};
+            arguments.insert(arguments.end(), command.rule.begin(), command.rule.end());
+            const ProgramRun run = RunProgram(cli, arguments);
             failed = failed || !run.succeeded;
             cliRates.push_back(static_cast<double>(bytes) / 1e6 / run.cpuSeconds);
             if (openssl) {
@@ -230,15 +240,18 @@ void RunThroughputComparison(const std::string& cli) {
                 ratios.push_back(cliRates.back() / opensslRates.back());
             }
         }
-        char name[64];
-        std::snprintf(name, sizeof name, "generate %d -n %lld", command.length, command.count);
+        char count[64];
+        std::snprintf(count, sizeof count, "generate %d -n %lld", command.length, command.count);
+        std::string name = count;
+        for (const std::string& option : command.rule)
+            name += " " + option;
         if (failed) {
-            std::printf("  %-33s vaskerel-cli failed\n", name);
+            std::printf("  %-45s vaskerel-cli failed\n", name.c_str());
         } else if (openssl) {
-            std::printf("  %-33s %13.1f %13.1f %8.3f\n", name, Median(cliRates),
+            std::printf("  %-45s %13.1f %13.1f %8.3f\n", name.c_str(), Median(cliRates),
                         Median(opensslRates), Median(ratios));
         } else {
-            std::printf("  %-33s %13.1f\n", name, Median(cliRates));
+            std::printf("  %-45s %13.1f\n", name.c_str(), Median(cliRates));
         }
     }
     std::printf("  getrandom(2) into 1 MiB buffers, in process: %.1f MB of random bytes per "

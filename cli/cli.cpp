@@ -4,6 +4,7 @@
 
 #include "cli/generate.h"
 #include "cli/secure.h"
+#include "core/generator/ruledraw.h"
 #include "core/version.h"
 
 #include <iterator>
@@ -63,7 +64,12 @@ int RunInvocation(const Invocation& invocation, Streams& streams, const Randomne
     case Action::Generate:
         return RunGenerate(invocation, streams, randomness.bytes);
     case Action::Secure:
-        return RunSecure(invocation, streams, randomness.draw);
+        // The whole table is drawn as the window draws it; any other
+        // alphabet, uniformly from the random bytes.
+        return RunSecure(invocation, streams,
+                         invocation.alphabet.wholeTable
+                             ? randomness.draw
+                             : RuleDrawOperation(invocation.alphabet, randomness.bytes));
     case Action::Refuse:
         break;
     }

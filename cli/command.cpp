@@ -3,6 +3,7 @@
 #include "cli/command.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vaskerel::cli {
@@ -21,6 +22,15 @@ int Finish(Streams& streams, int status) {
         ErrorLine(streams.err, std::string("cannot write standard output: ") +
                                    std::strerror(streams.out.Error()));
     return ExitStatus::kInputOutput;
+}
+
+int WriteEntropyLine(Streams& streams, int status, double bits) {
+    if (status != ExitStatus::kSuccess)
+        return status;
+    char line[64];
+    std::snprintf(line, sizeof line, "%.1f bits\n", bits);
+    streams.err.Write(line);
+    return status;
 }
 
 } // namespace vaskerel::cli

@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "core/generator/drawnumber.h"
 #include "core/generator/randomsource.h"
+#include "core/generator/siterule.h"
 #include "core/securer/secureform.h"
 
 #include <cstdint>
@@ -48,6 +49,15 @@ struct Invocation {
     SideMode side = SideMode::Both;
     bool report = false;
     IfSecure ifSecure = IfSecure::GoOn;
+    // The characters to draw from, as the class and exclusion options ask,
+    // and the alphabet they resolve to (the whole table when none is given).
+    SiteRule rule;
+    RuleAlphabet alphabet;
+    // For generate: the strength asked for in place of a length (0 when
+    // none is), which `length` then reaches.
+    double bits = 0;
+    // Whether the strength is written on standard error after the output.
+    bool entropy = false;
     // For Action::Refuse: the message, without the program's name. It never
     // repeats an argument of `secure`, which could be a password.
     std::string error;
@@ -77,5 +87,10 @@ void ErrorLine(Output& err, const std::string& message);
 // that tells why the output failed. A reader that went away (a closed pipe)
 // is no news to anyone, so that ends quietly.
 int Finish(Streams& streams, int status);
+
+// For --entropy, after a run that ended with `status`: on success, the
+// strength `bits` as one line on standard error, "95.3 bits" (a tenth of a
+// bit, nothing else on the line); after a failure, nothing. Returns `status`.
+int WriteEntropyLine(Streams& streams, int status, double bits);
 
 } // namespace vaskerel::cli

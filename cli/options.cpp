@@ -119,6 +119,33 @@ std::string HelpText(const CommandSyntax& syntax) {
     return text;
 }
 
+bool TakeRuleOption(const Argument& argument, SiteRule& rule) {
+    if (argument.option == nullptr)
+        return false;
+    switch (argument.option->id) {
+    case OptionId::Lower:
+        rule.classes[static_cast<std::size_t>(CharacterClass::Lower)] = true;
+        return true;
+    case OptionId::Upper:
+        rule.classes[static_cast<std::size_t>(CharacterClass::Upper)] = true;
+        return true;
+    case OptionId::Digits:
+        rule.classes[static_cast<std::size_t>(CharacterClass::Digits)] = true;
+        return true;
+    case OptionId::Symbols:
+        rule.classes[static_cast<std::size_t>(CharacterClass::Symbols)] = true;
+        return true;
+    case OptionId::Exclude:
+        rule.excluded += argument.value;
+        return true;
+    case OptionId::ExcludeSimilar:
+        rule.excludeSimilar = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
 Invocation Refused(Command command, std::string error) {
     Invocation invocation;
     invocation.action = Action::Refuse;

@@ -19,7 +19,24 @@ namespace vaskerel::cli {
 // by the help (HelpText).
 
 // What an entry of a command's option table stands for.
-enum class OptionId { Operand, Help, Version, Number, Side, Report, IfSecure };
+enum class OptionId {
+    Operand,
+    Help,
+    Version,
+    Number,
+    Side,
+    Report,
+    IfSecure,
+    Lower,
+    Upper,
+    Digits,
+    Symbols,
+    Exclude,
+    ExcludeSimilar,
+    EveryClass,
+    Bits,
+    Entropy,
+};
 
 // One row of a command's option table: how the option is written, whether it
 // takes a value, and its help. A row without a long name describes an
@@ -37,6 +54,21 @@ inline constexpr OptionSpec kHelpOption{OptionId::Help, "--help", "", "",
                                         "show this help and exit"};
 inline constexpr OptionSpec kVersionOption{OptionId::Version, "--version", "", "",
                                            "show the version and exit"};
+
+// The rows of the options that choose the characters drawn, which generate
+// and secure share.
+inline constexpr OptionSpec kLowerOption{OptionId::Lower, "--lower", "-l", "",
+                                         "lower-case letters (a-z)"};
+inline constexpr OptionSpec kUpperOption{OptionId::Upper, "--upper", "-u", "",
+                                         "upper-case letters (A-Z)"};
+inline constexpr OptionSpec kDigitsOption{OptionId::Digits, "--digits", "-d", "", "digits (0-9)"};
+inline constexpr OptionSpec kSymbolsOption{OptionId::Symbols, "--symbols", "-s", "",
+                                           "the table's 30 symbols; with none of -l, -u, -d\n"
+                                           "and -s, the whole table"};
+inline constexpr OptionSpec kExcludeOption{OptionId::Exclude, "--exclude", "-x", "CHARS",
+                                           "leave out the characters in CHARS"};
+inline constexpr OptionSpec kExcludeSimilarOption{OptionId::ExcludeSimilar, "--exclude-similar", "",
+                                                  "", "leave out the look-alikes 0 O o 1 l I |"};
 
 // A command's options and the help printed from them.
 struct CommandSyntax {
@@ -84,6 +116,12 @@ using TakeArgument = std::function<std::string(const Argument&)>;
 // it, goes on.
 Invocation ParseCommand(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
                         Invocation& invocation, const TakeArgument& take);
+
+// Takes an option of the rows above into `rule`: a class is added, the
+// characters of -x are added to those left out (so "-x ab -x c" leaves out
+// all three), and --exclude-similar is set. Returns false for any other
+// argument.
+bool TakeRuleOption(const Argument& argument, SiteRule& rule);
 
 // An invocation that refuses `command` with `error`.
 Invocation Refused(Command command, std::string error);

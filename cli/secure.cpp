@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace vaskerel::cli {
 
@@ -24,6 +25,14 @@ constexpr OptionSpec kSecureOptions[] = {
      "for a password that already holds a digit or a\n"
      "symbol: go-on secures it anyway (default), stop\n"
      "prints an empty line in place of the secured text"},
+    kLowerOption,
+    kUpperOption,
+    kDigitsOption,
+    kSymbolsOption,
+    kExcludeOption,
+    kExcludeSimilarOption,
+    {OptionId::Entropy, "--entropy", "", "",
+     "write the bits that the added characters bring on\nstandard error"},
     kHelpOption,
     kVersionOption,
 };
@@ -34,11 +43,12 @@ constexpr CommandSyntax kSecureSyntax{
     "secure: ",
     true,
     "Usage: vaskerel-cli secure [--side left|right|both] [--report]\n"
-    "                           [--if-secure go-on|stop]\n"
+    "                           [--if-secure go-on|stop] [OPTION]...\n"
     "Read a password from standard input (all of it, less one final line feed)\n"
     "and print it on one line with the characters of three random draws added\n"
     "on the chosen side, or on each side. At a terminal, ask for it with a\n"
-    "prompt and read one line without echo.\n"
+    "prompt and read one line without echo. A class or an exclusion chooses\n"
+    "the characters drawn, each then equally likely.\n"
     "\n",
     kSecureOptions,
     std::size(kSecureOptions),
@@ -80,10 +90,12 @@ Invocation ParseSecure(const std::vector<std::string>& arguments) {
     Invocation invocation;
     invocation.action = Action::Secure;
     invocation.command = Command::Secure;
-    return ParseCommand(arguments, kSecureSyntax, invocation, [&](const Argument& argument) {
+    invocation = ParseCommand(arguments, kSecureSyntax, invocation, [&](const Argument& argument) {
         if (argument.option == nullptr)
             return std::string("the password is read from standard input, never from an "
                                "argument (arguments are visible to every user of the machine)");
+        if (TakeRuleOption(argument, invocation.rule))
+            return std::string();
         switch (argument.option->id) {
         case OptionId::Report:
             invocation.report = true;
@@ -106,11 +118,22 @@ Invocation ParseSecure(const std::vector<std::string>& arguments) {
             else
                 return std::string("--if-secure takes go-on or stop");
             break;
+        case OptionId::Entropy:
+            invocation.entropy = true;
+            break;
         default:
             break;
         }
         return std::string();
     });
+    if (invocation.action != Action::Secure)
+        return invocation;
+    // The message names the rule's fault, never the characters given.
+    RuleResolution resolution = ResolveAlphabet(invocation.rule);
+    if (resolution.Refused())
+        return Refused(Command::Secure, "secure: " + resolution.message);
+    invocation.alphabet = std::move(resolution.alphabet);
+    return invocation;
 }
 
 int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperation& draw) {
@@ -147,7 +170,11 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
     };
 
     StringSlot secured(password.size() + 6);
-    SecuringRun(password, invocation.side, secured, messageBox, draw);
+    int added = 0;
+    SecuringRun(password, invocation.side, secured, messageBox, [&draw, &added] {
+        ++added;
+        return draw();
+    });
     if (refused) {
         Wipe(password);
         return ExitStatus::kRefused;
@@ -168,7 +195,10 @@ int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperatio
         streams.out.Put('\n');
     }
     Wipe(password);
-    return Finish(streams, ExitStatus::kSuccess);
+    const int status = Finish(streams, ExitStatus::kSuccess);
+    if (!invocation.entropy)
+        return status;
+    return WriteEntropyLine(streams, status, AddedEntropyBits(invocation.alphabet, added));
 }
 
 } // namespace vaskerel::cli

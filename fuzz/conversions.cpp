@@ -59,6 +59,12 @@ float ClampedByStrtof(double value) {
         return static_cast<float>(value);
     if (std::fabs(value) > static_cast<double>(FLT_MAX))
         return value > 0 ? FLT_MAX : -FLT_MAX;
+    // glibc 2.36's strtof rounds a subnormal result wrongly now and then
+    // (0x1.893841p-132 gives 0x31270, not 0x31271), so there
+    // the float is counted in its steps of 2^-149, to nearest, ties to even;
+    // both scalings are exact.
+    if (std::fabs(value) < static_cast<double>(FLT_MIN))
+        return static_cast<float>(std::ldexp(std::nearbyint(std::ldexp(value, 149)), -149));
     char text[64];
     std::snprintf(text, sizeof text, "%a", value);
     return std::strtof(text, nullptr);

@@ -1,7 +1,8 @@
 # bash completion for vaskerel-cli                         -*- shell-script -*-
 # SPDX-License-Identifier: MIT
-# Commands, options, and the values of --side and --if-secure. LENGTH and
-# COUNT are numbers; nothing is offered for them.
+# Commands, options, and the values of --side and --if-secure. LENGTH,
+# COUNT, the bits of --bits and the characters of -x are typed; nothing is
+# offered for them.
 
 _vaskerel_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -27,12 +28,13 @@ _vaskerel_cli() {
     case $command:$prev in
     secure:--side) words="left right both" ;;
     secure:--if-secure) words="go-on stop" ;;
-    generate:-n | generate:--number) words="" ;;
+    generate:-n | generate:--number | generate:--bits) words="" ;;
+    generate:-x | generate:--exclude | secure:-x | secure:--exclude) words="" ;;
     secure:*)
-        [[ $cur == -* ]] && words="--side --report --if-secure --help --version"
+        [[ $cur == -* ]] && words="--side --report --if-secure --lower -l --upper -u --digits -d --symbols -s --exclude -x --exclude-similar --entropy --help --version"
         ;;
     generate:*)
-        [[ $cur == -* ]] && words="--number -n --help --version"
+        [[ $cur == -* ]] && words="--number -n --bits --lower -l --upper -u --digits -d --symbols -s --exclude -x --exclude-similar --every-class --entropy --help --version"
         ;;
     *)
         if [[ $cur == -* ]]; then

@@ -11,3 +11,13 @@ complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate' -s n -l numbe
 complete -c vaskerel-cli -n '__fish_seen_subcommand_from secure' -l side -x -a 'left right both' -d 'Where the random characters go'
 complete -c vaskerel-cli -n '__fish_seen_subcommand_from secure' -l report -d 'Print the security report after the secured text'
 complete -c vaskerel-cli -n '__fish_seen_subcommand_from secure' -l if-secure -x -a 'go-on stop' -d 'For a password that already holds a digit or a symbol'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate' -l bits -x -d 'The shortest length whose entropy reaches N bits'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate secure' -s l -l lower -d 'Lower-case letters (a-z)'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate secure' -s u -l upper -d 'Upper-case letters (A-Z)'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate secure' -s d -l digits -d 'Digits (0-9)'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate secure' -s s -l symbols -d "The table's 30 symbols"
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate secure' -s x -l exclude -x -d 'Leave out these characters'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate secure' -l exclude-similar -d 'Leave out the look-alikes 0 O o 1 l I |'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate' -l every-class -d 'At least one character of every class chosen'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from generate' -l entropy -d 'Write the strength of a password on standard error'
+complete -c vaskerel-cli -n '__fish_seen_subcommand_from secure' -l entropy -d 'Write the bits the added characters bring on standard error'

@@ -155,9 +155,13 @@ RuleResolution ResolveAlphabet(const SiteRule& rule) {
         alphabet.characters.push_back(entry.character);
         ++alphabet.classSizes[c];
     }
+    // 48 bytes, three whole pieces of 16: GCC builds a constant string from
+    // such pieces, overlapping the last for other lengths, and the package's
+    // check reads the pieces side by side ("characteter" for the message
+    // as it was, which lintian takes for a misspelling).
     if (alphabet.characters.empty())
         return Refusal(RuleRefusal::EmptyAlphabet,
-                       "the exclusions leave no character to draw from");
+                       "the exclusions leave no character for a password");
     if (rule.everyClass) {
         for (int c = 0; c < kClassCount; ++c) {
             if (anyClass && !rule.classes[static_cast<std::size_t>(c)])

@@ -48,11 +48,23 @@ expect secure --side = "" : left right both
 expect secure --side = "ri" : right
 expect secure --if-secure "" : go-on stop
 expect secure --report --if-secure "s" : stop
-expect secure "--" : --side --report --if-secure --help --version
-expect generate "--" : --number --help --version
-expect generate 12 "-" : --number -n --help --version
+expect secure "--" : --side --report --if-secure --lower --upper --digits --symbols --exclude \
+    --exclude-similar --entropy --help --version
+expect secure -d "--ex" : --exclude --exclude-similar
+expect generate "--" : --number --bits --lower --upper --digits --symbols --exclude \
+    --exclude-similar --every-class --entropy --help --version
+expect generate 12 "-" : --number -n --bits --lower -l --upper -u --digits -d --symbols -s \
+    --exclude -x --exclude-similar --every-class --entropy --help --version
+expect generate -l -u "--e" : --exclude --exclude-similar --every-class --entropy
 expect generate -n "" :
 expect generate --number "" :
+# The value of an option that takes one, even one that starts with "-".
+expect generate --bits "" :
+expect generate --bits = "" :
+expect generate -x "-" :
+expect generate --exclude = "-" :
+expect secure -x "-" :
+expect secure --exclude "-" :
 expect generate "" :
 
 if ((failures > 0)); then

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "core/generator/bulkdraw.h"
 #include "core/generator/charactertable.h"
+#include "core/generator/ruledraw.h"
 #include "core/securer/securityreport.h"
 #include "support/first_difference.h"
 #include "support/help_text.h"
@@ -13,10 +14,12 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -111,7 +114,10 @@ std::string Joined(const std::vector<std::string>& arguments) {
 
 TEST(CliArguments, AcceptedAndRefused) {
     const std::string tooLarge = "99999999999999999999999999999999";
-    const std::vector<ArgumentCase> cases = {
+    const std::string kSecureOptionsListed =
+        "secure: unknown option; the options are --side, --report, --if-secure, --lower, "
+        "--upper, --digits, --symbols, --exclude, --exclude-similar and --entropy";
+    std::vector<ArgumentCase> cases = {
         // accepted
         {{"generate"}, Action::Generate},
         {{"generate", "1"}, Action::Generate, 1},
@@ -195,15 +201,59 @@ TEST(CliArguments, AcceptedAndRefused) {
         Refused({"secure", "--side", "up"}, "--side takes left, right or both"),
         Refused({"secure", "--if-secure", "maybe"}, "--if-secure takes go-on or stop"),
         Refused({"secure", "--password=hunter2"}, "unknown option"),
-        // secure's own options, from its table, in place of the argument.
-        Refused({"secure", "-x"},
-                "secure: unknown option; the options are --side, --report and --if-secure"),
+        // secure's own options, from its table, in place of the argument;
+        // a password's length is not its to choose.
+        Refused({"secure", "-q"}, kSecureOptionsListed),
+        Refused({"secure", "--every-class"}, kSecureOptionsListed),
+        Refused({"secure", "--bits=128"}, kSecureOptionsListed),
+        Refused({"secure", "-x"}, "secure: option '-x' needs a value (CHARS)"),
+        Refused({"generate", "--exclude"}, "generate: option '--exclude' needs a value (CHARS)"),
+        Refused({"generate", "--bits"}, "generate: option '--bits' needs a value (N)"),
+        // The site rules' refusals, before any password is written. secure's
+        // never repeats the characters given (they could hold the password).
+        Refused({"generate", "-d", "-x", "0123456789", "-n", "1000000", "--entropy"},
+                "generate: the exclusions leave no character for a password"),
+        Refused({"generate", "-d", "-s", "--every-class", "-x", "0123456789"},
+                "generate: --every-class: the exclusions leave no digits"),
+        Refused({"generate", "--every-class", "-x", "abcdefghijklmnopqrstuvwxyz"},
+                "generate: --every-class: the exclusions leave no lower-case letters"),
+        Refused({"generate", "3", "--every-class", "-n", "1000000"},
+                "generate: --every-class: a length of 3 cannot hold 4 classes"),
+        Refused({"generate", "1", "-l", "-d", "--every-class"},
+                "generate: --every-class: a length of 1 cannot hold 2 classes"),
+        Refused({"generate", "--bits=70000", "--entropy"},
+                "generate: --bits: no length up to 9999 reaches 70000 bits"),
+        Refused({"generate", "-d", "--bits=33219.3"},
+                "generate: --bits: no length up to 9999 reaches 33219.3 bits"),
+        Refused({"generate", "--bits=1" + std::string(400, '0')},
+                "generate: --bits: no length up to 9999 reaches 1" + std::string(400, '0') +
+                    " bits"),
+        Refused({"generate", "12", "--bits=20"},
+                "generate: a LENGTH and --bits together: give one or the other"),
+        Refused({"generate", "--bits", "20", "--", "12"},
+                "generate: a LENGTH and --bits together: give one or the other"),
+        Refused({"generate", "0", "--bits=20"}, "generate: invalid length '0'"),
+        Refused({"secure", "-d", "-x", "0123456789hunter2"},
+                "secure: the exclusions leave no character for a password"),
+        Refused({"secure", "--exclude=hunter2", "-l", "--exclude", "abcdfgijklmopqsvwxyz"},
+                "secure: the exclusions leave no character for a password"),
     };
+    for (const char* bits : {"0", "0.0", "-5", "+5", "1e3", ".5", "5.", "1.2.3", "inf", "nan", "",
+                             " 5", "5 ", "0x10", "1,5", "12a"}) {
+        cases.push_back(Refused({"generate", std::string("--bits=") + bits},
+                                std::string("generate: invalid bits '") + bits +
+                                    "': a positive number of bits, whole or with a decimal "
+                                    "fraction (128, 80.5)"));
+    }
     for (const ArgumentCase& c : cases) {
         SCOPED_TRACE(Joined(c.arguments));
         const Invocation invocation = ParseArguments(c.arguments);
         ASSERT_EQ(invocation.action, c.action) << invocation.error;
         if (c.action == Action::Refuse) {
+            // The message whole where it is given with its command's name.
+            if (c.error.rfind("generate: ", 0) == 0 || c.error.rfind("secure: ", 0) == 0) {
+                EXPECT_EQ(invocation.error.substr(0, c.error.size()), c.error);
+            }
             EXPECT_NE(invocation.error.find(c.error), std::string::npos) << invocation.error;
         } else if (c.action == Action::Generate) {
             EXPECT_EQ(invocation.length, c.length);
@@ -287,9 +337,15 @@ TEST(CliArguments, HelpsNameEveryOptionAndExitStatus) {
     };
     const std::vector<Help> helps = {
         {{"--help"}, {"generate", "secure", "--help", "--version"}, {"LENGTH", "-n COUNT"}},
-        {{"generate", "--help"}, {"LENGTH", "-n", "--number=COUNT", "--help", "--version"}, {}},
+        {{"generate", "--help"},
+         {"LENGTH", "-n", "--number=COUNT", "--bits=N", "-l", "--lower", "-u", "--upper", "-d",
+          "--digits", "-s", "--symbols", "-x", "--exclude=CHARS", "--exclude-similar",
+          "--every-class", "--entropy", "--help", "--version"},
+         {}},
         {{"secure", "--help"},
-         {"--side=SIDE", "--report", "--if-secure=WHAT", "--help", "--version"},
+         {"--side=SIDE", "--report", "--if-secure=WHAT", "-l", "--lower", "-u", "--upper", "-d",
+          "--digits", "-s", "--symbols", "-x", "--exclude=CHARS", "--exclude-similar", "--entropy",
+          "--help", "--version"},
          {"left", "right", "both", "go-on", "stop", "standard input"}},
     };
     for (const Help& h : helps) {
@@ -311,7 +367,7 @@ TEST(CliArguments, HelpAndVersionTexts) {
     EXPECT_EQ(RunWith({"secure", "--version"}, "").out, "vaskerel-cli (vaskerel) 1.0.0\n");
     EXPECT_EQ(RunWith({"--help"}, "").out.rfind("Usage: vaskerel-cli COMMAND", 0), 0u);
     EXPECT_EQ(RunWith({"generate", "--help"}, "")
-                  .out.rfind("Usage: vaskerel-cli generate [LENGTH] [-n COUNT]", 0),
+                  .out.rfind("Usage: vaskerel-cli generate [LENGTH | --bits=N] [-n COUNT]", 0),
               0u);
     EXPECT_EQ(RunWith({"secure", "--help"}, "")
                   .out.rfind("Usage: vaskerel-cli secure [--side left|right|both]", 0),
@@ -338,29 +394,54 @@ TEST(CliArguments, HelpTextsWhole) {
          "Exit status: 0 success, 1 empty password, 2 usage error, 3 input, output or\n"
          "memory error.\n"},
         {{"generate", "--help"},
-         "Usage: vaskerel-cli generate [LENGTH] [-n COUNT]\n"
+         "Usage: vaskerel-cli generate [LENGTH | --bits=N] [-n COUNT] [OPTION]...\n"
          "Print COUNT random passwords, one a line, each LENGTH characters long.\n"
          "Every character is one draw from the system's cryptographic random source\n"
-         "and one character of the suite's table (letters, digits and 30 symbols).\n"
+         "and one character of the suite's table (letters, digits and 30 symbols);\n"
+         "with a class or an exclusion, one of the characters they leave, each\n"
+         "equally likely.\n"
          "\n"
-         "  LENGTH                characters in each password, 1 to 9999 (default 16)\n"
-         "  -n, --number=COUNT    how many passwords (default 1), from 1 to\n"
-         "                        9223372036854775807 (2^63 - 1)\n"
-         "      --help            show this help and exit\n"
-         "      --version         show the version and exit\n"},
+         "  LENGTH                 characters in each password, 1 to 9999 (default 16)\n"
+         "  -n, --number=COUNT     how many passwords (default 1), from 1 to\n"
+         "                         9223372036854775807 (2^63 - 1)\n"
+         "      --bits=N           in place of LENGTH: the shortest length whose\n"
+         "                         entropy reaches N bits (N positive, as 128 or 80.5)\n"
+         "  -l, --lower            lower-case letters (a-z)\n"
+         "  -u, --upper            upper-case letters (A-Z)\n"
+         "  -d, --digits           digits (0-9)\n"
+         "  -s, --symbols          the table's 30 symbols; with none of -l, -u, -d\n"
+         "                         and -s, the whole table\n"
+         "  -x, --exclude=CHARS    leave out the characters in CHARS\n"
+         "      --exclude-similar  leave out the look-alikes 0 O o 1 l I |\n"
+         "      --every-class      at least one character of every class chosen (of\n"
+         "                         all four with none chosen) in each password\n"
+         "      --entropy          write the strength of a password, in bits, on\n"
+         "                         standard error\n"
+         "      --help             show this help and exit\n"
+         "      --version          show the version and exit\n"},
         {{"secure", "--help"},
          "Usage: vaskerel-cli secure [--side left|right|both] [--report]\n"
-         "                           [--if-secure go-on|stop]\n"
+         "                           [--if-secure go-on|stop] [OPTION]...\n"
          "Read a password from standard input (all of it, less one final line feed)\n"
          "and print it on one line with the characters of three random draws added\n"
          "on the chosen side, or on each side. At a terminal, ask for it with a\n"
-         "prompt and read one line without echo.\n"
+         "prompt and read one line without echo. A class or an exclusion chooses\n"
+         "the characters drawn, each then equally likely.\n"
          "\n"
          "      --side=SIDE        left, right or both (default both)\n"
          "      --report           print the security report after the secured text\n"
          "      --if-secure=WHAT   for a password that already holds a digit or a\n"
          "                         symbol: go-on secures it anyway (default), stop\n"
          "                         prints an empty line in place of the secured text\n"
+         "  -l, --lower            lower-case letters (a-z)\n"
+         "  -u, --upper            upper-case letters (A-Z)\n"
+         "  -d, --digits           digits (0-9)\n"
+         "  -s, --symbols          the table's 30 symbols; with none of -l, -u, -d\n"
+         "                         and -s, the whole table\n"
+         "  -x, --exclude=CHARS    leave out the characters in CHARS\n"
+         "      --exclude-similar  leave out the look-alikes 0 O o 1 l I |\n"
+         "      --entropy          write the bits that the added characters bring on\n"
+         "                         standard error\n"
          "      --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
@@ -373,6 +454,319 @@ TEST(CliArguments, HelpTextsWhole) {
         EXPECT_EQ(result.status, ExitStatus::kSuccess);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, help);
+    }
+}
+
+// Draws 2 (!), 32 (a), 92 (Z), 58 (1), 30 (|), 86 on its second entry (T).
+ScriptedDraw SixDraws() {
+    return ScriptedDraw{{2, 0}, {32, 0}, {92, 0}, {58, 0}, {30, 0}, {86, 1}};
+}
+
+// ---- site rules: classes, exclusions, every class, bits ---------------------
+
+// The table's distinct characters, in its order, that `keep` keeps: the
+// characters a rule draws from, told here from the table alone.
+template <typename Keep> std::string TableCharacters(Keep keep) {
+    std::string characters;
+    for (const CharacterEntry& entry : CharacterTable) {
+        const char c = entry.character;
+        if (keep(c) && characters.find(c) == std::string::npos)
+            characters.push_back(c);
+    }
+    return characters;
+}
+
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSymbol(char c) {
+    return !IsLower(c) && !IsUpper(c) && !IsDigit(c);
+}
+bool IsAlike(char c) {
+    return std::string_view("0Oo1lI|").find(c) != std::string_view::npos;
+}
+bool Not(std::string_view left, char c) {
+    return left.find(c) == std::string_view::npos;
+}
+
+constexpr unsigned kAllClasses = 0b1111;
+
+// What a rule's options resolve to: the characters drawn ("" for the whole
+// table as the windows draw it), the classes each password must hold, and
+// generate's length.
+struct RuleCase {
+    std::vector<std::string> arguments;
+    std::string characters;
+    unsigned required = 0;
+    int length = kDefaultLength;
+};
+
+std::vector<RuleCase> RuleCases() {
+    const auto all = [](char) { return true; };
+    return {
+        {{"generate"}, ""},
+        {{"generate", "-x", ""}, ""}, // nothing left out
+        {{"generate", "--entropy", "-n", "3"}, ""},
+        {{"generate", "-d"}, TableCharacters(IsDigit)},
+        {{"generate", "--digits", "--lower"},
+         TableCharacters([](char c) { return IsDigit(c) || IsLower(c); })},
+        {{"generate", "-l", "-u", "-d"}, TableCharacters([](char c) { return !IsSymbol(c); })},
+        {{"generate", "-s", "-s"}, TableCharacters(IsSymbol)},
+        {{"generate", "--upper", "--symbols"},
+         TableCharacters([](char c) { return IsUpper(c) || IsSymbol(c); })},
+        // All four: the same characters as the table, "?" now once.
+        {{"generate", "-l", "-u", "-d", "-s"}, TableCharacters(all)},
+        // Characters the table does not hold are absent already, but the
+        // draw is uniform over what is left.
+        {{"generate", "-x", " \"`\xc3\xa9"}, TableCharacters(all)},
+        {{"generate", "-x", "abc"}, TableCharacters([](char c) { return Not("abc", c); })},
+        // Exclusions add up, in every spelling.
+        {{"generate", "--exclude=ab", "-x", "c", "-xd", "--exclude", "?"},
+         TableCharacters([](char c) { return Not("abcd?", c); })},
+        {{"generate", "--exclude-similar"}, TableCharacters([](char c) { return !IsAlike(c); })},
+        {{"generate", "-d", "--exclude-similar", "-x9"},
+         TableCharacters([](char c) { return IsDigit(c) && Not("019", c); })},
+        {{"generate", "--every-class"}, TableCharacters(all), kAllClasses},
+        {{"generate", "-d", "-s", "--every-class", "4"},
+         TableCharacters([](char c) { return IsDigit(c) || IsSymbol(c); }),
+         0b1100,
+         4},
+        // The shortest length that reaches the bits: 128 / 6.5127 and
+        // 128 / log2 62 rounded up, at least a class a character under
+        // every-class; a figure reached exactly is reached.
+        {{"generate", "--bits=128"}, "", 0, 20},
+        {{"generate", "-l", "-u", "-d", "--bits", "128"},
+         TableCharacters([](char c) { return !IsSymbol(c); }),
+         0,
+         22},
+        {{"generate", "-d", "--bits=80.5"}, TableCharacters(IsDigit), 0, 25},
+        {{"generate", "-d", "--bits=33.219280948873623"}, TableCharacters(IsDigit), 0, 10},
+        {{"generate", "-d", "--bits=33.2193"}, TableCharacters(IsDigit), 0, 11},
+        {{"generate", "--bits=0.001"}, "", 0, 1},
+        {{"generate", "--bits=0." + std::string(400, '0') + "1"}, "", 0, 1},
+        {{"generate", "--bits=007"}, "", 0, 2},
+        {{"generate", "--every-class", "--bits=1"}, TableCharacters(all), kAllClasses, 4},
+        {{"secure"}, ""},
+        {{"secure", "--entropy", "--side", "left"}, ""},
+        {{"secure", "-d", "-x", "13579"},
+         TableCharacters([](char c) { return IsDigit(c) && Not("13579", c); })},
+        {{"secure", "-l", "--exclude-similar"},
+         TableCharacters([](char c) { return IsLower(c) && !IsAlike(c); })},
+    };
+}
+
+TEST(CliRules, OptionsResolveToTheirAlphabetAndLength) {
+    for (const RuleCase& c : RuleCases()) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const Invocation invocation = ParseArguments(c.arguments);
+        ASSERT_NE(invocation.action, Action::Refuse) << invocation.error;
+        EXPECT_EQ(invocation.alphabet.wholeTable, c.characters.empty());
+        if (!c.characters.empty()) {
+            EXPECT_EQ(invocation.alphabet.characters, c.characters);
+        }
+        EXPECT_EQ(invocation.alphabet.required, c.required);
+        if (invocation.action == Action::Generate) {
+            EXPECT_EQ(invocation.length, c.length);
+        }
+    }
+}
+
+// Each rule's passwords are its draw's characters in order: every password
+// drawn whole (and again until it holds every required class), one a line,
+// also where a line runs on from one output buffer into the next, and only
+// characters of the rule.
+TEST(CliRules, PasswordsAreTheRulesDrawsOneALine) {
+    for (const RuleCase& c : RuleCases()) {
+        if (c.arguments[0] != "generate" || c.characters.empty())
+            continue;
+        for (const auto& [length, count] : std::vector<std::pair<std::size_t, std::size_t>>{
+                 {4, 3}, {16, 5000}, {1, 70000}, {9999, 14}}) {
+            if (length < 4 && c.required != 0)
+                continue;
+            SCOPED_TRACE(Joined(c.arguments) + " " + std::to_string(length));
+            RuleAlphabet alphabet;
+            alphabet.wholeTable = false;
+            alphabet.characters = c.characters;
+            alphabet.required = c.required;
+            RuleDraw draw(alphabet, ScriptedBytes(5));
+            std::string expected;
+            std::string password(length, '\0');
+            for (std::size_t line = 0; line < count; ++line) {
+                draw.FillPassword(password.data(), length);
+                expected.append(password).append("\n");
+            }
+            // The same rule with this length and count, whatever else it had.
+            std::vector<std::string> arguments;
+            for (std::size_t i = 0; i < c.arguments.size(); ++i) {
+                const std::string& a = c.arguments[i];
+                if (a.rfind("--bits", 0) == 0 ||
+                    (!a.empty() && IsDigit(a[0]) && (i == 0 || c.arguments[i - 1] != "-n")))
+                    continue;
+                arguments.push_back(a);
+            }
+            arguments.insert(arguments.end(),
+                             {std::to_string(length), "-n", std::to_string(count)});
+            const Result result = RunWith(arguments, "", {DrawNumber, ScriptedBytes(5)});
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(FirstDifference(result.out, expected), std::string::npos);
+            std::set<char> seen(expected.begin(), expected.end());
+            seen.erase('\n');
+            for (const char character : seen)
+                EXPECT_NE(c.characters.find(character), std::string::npos) << character;
+            if (c.required == kAllClasses && length >= 16) {
+                for (const std::string& line : Lines(result.out)) {
+                    ASSERT_TRUE(std::any_of(line.begin(), line.end(), IsLower) &&
+                                std::any_of(line.begin(), line.end(), IsUpper) &&
+                                std::any_of(line.begin(), line.end(), IsDigit) &&
+                                std::any_of(line.begin(), line.end(), IsSymbol))
+                        << line;
+                }
+            }
+        }
+    }
+}
+
+// secure adds characters of the rule, drawn uniformly from the random
+// bytes as generate draws them, and never takes the window's draw.
+TEST(CliRules, SecureAddsTheRulesCharacters) {
+    for (const auto& [arguments, side] : std::vector<std::pair<std::vector<std::string>, SideMode>>{
+             {{"secure", "-d", "-x", "13579", "--side", "left"}, SideMode::Left},
+             {{"secure", "-d", "-x", "13579", "--side", "right"}, SideMode::Right},
+             {{"secure", "--symbols", "-d", "-x", "13579"}, SideMode::Both},
+             {{"secure", "-l", "--exclude-similar", "--report"}, SideMode::Both},
+         }) {
+        SCOPED_TRACE(Joined(arguments));
+        const Invocation invocation = ParseArguments(arguments);
+        ASSERT_EQ(invocation.action, Action::Secure) << invocation.error;
+        std::string drawn(6, '\0');
+        RuleDraw(invocation.alphabet, ScriptedBytes(9)).Fill(drawn.data(), drawn.size());
+        const std::string first = drawn.substr(0, 3);
+        const std::string secured = side == SideMode::Left ? first + "sunflower"
+                                    : side == SideMode::Right
+                                        ? "sunflower" + first
+                                        : first + "sunflower" + drawn.substr(3);
+        const ScriptedDraw none = ScriptedDraw::Numbers({});
+        const Result result =
+            RunWith(arguments, "sunflower\n", {none.Operation(), ScriptedBytes(9)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), secured);
+        EXPECT_EQ(none.Taken(), 0u);
+        for (const char c : drawn)
+            EXPECT_NE(invocation.alphabet.characters.find(c), std::string::npos) << c;
+    }
+}
+
+// --entropy: one line on standard error after the output, the exact
+// strength to a tenth of a bit, figured here from the class sizes (26, 26,
+// 10 and 30; the look-alikes leave 24, 24, 8 and 29): n log2 m, and under
+// every-class log2 of the passwords that hold every class, counted by
+// inclusion and exclusion. For the whole table, 6.5127 bits a character.
+TEST(CliRules, EntropyLineIsTheStrengthExactly) {
+    const std::vector<std::tuple<std::vector<std::string>, std::string, std::string>> cases = {
+        {{"generate", "--entropy"}, "", "104.2 bits\n"},
+        {{"generate", "16", "-n", "3", "--entropy"}, "", "104.2 bits\n"}, // of one password
+        {{"generate", "16", "-l", "-u", "-d", "--entropy"}, "", "95.3 bits\n"},
+        {{"generate", "--bits=128", "--entropy"}, "", "130.3 bits\n"},
+        {{"generate", "-l", "-u", "-d", "--bits=128", "--entropy"}, "", "131.0 bits\n"},
+        {{"generate", "16", "--exclude-similar", "--entropy"}, "", "102.6 bits\n"},
+        // 40^4 - 30^4 - 10^4 = 1,740,000 passwords
+        {{"generate", "4", "-d", "-s", "--every-class", "--entropy"}, "", "20.7 bits\n"},
+        {{"generate", "--every-class", "--entropy"}, "", "104.1 bits\n"},
+        {{"generate", "--every-class", "--exclude-similar", "--entropy"}, "", "102.2 bits\n"},
+        {{"generate", "9999", "--every-class", "--entropy"}, "", "65229.1 bits\n"},
+        // secure: what the added characters bring
+        {{"secure", "--side", "left", "--entropy"}, "pw\n", "19.5 bits\n"},
+        {{"secure", "--side", "right", "--entropy"}, "pw\n", "19.5 bits\n"},
+        {{"secure", "--entropy"}, "pw\n", "39.1 bits\n"},
+        {{"secure", "-d", "--side", "left", "--entropy"}, "pw\n", "10.0 bits\n"},
+        {{"secure", "-l", "-u", "-d", "--entropy", "--report"}, "pw\n", "35.7 bits\n"},
+        {{"secure", "--exclude-similar", "--side=right", "--entropy"}, "pw\n", "19.2 bits\n"},
+        // nothing added, nothing brought
+        {{"secure", "--if-secure", "stop", "--entropy"}, "pa55\n", "0.0 bits\n"},
+    };
+    for (const auto& [arguments, input, line] : cases) {
+        SCOPED_TRACE(Joined(arguments));
+        const Result with = RunWith(arguments, input);
+        EXPECT_EQ(with.status, 0);
+        EXPECT_EQ(with.err, line);
+        // Standard output is what it is without --entropy: the same shape
+        // (for generate) or the same text (for secure, with the same draws).
+        std::vector<std::string> without;
+        std::copy_if(arguments.begin(), arguments.end(), std::back_inserter(without),
+                     [](const std::string& a) { return a != "--entropy"; });
+        if (arguments[0] == "generate") {
+            const std::vector<std::string> lines = Lines(with.out);
+            const std::vector<std::string> plain = Lines(RunWith(without, input).out);
+            ASSERT_EQ(lines.size(), plain.size());
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(lines[i].size(), plain[i].size());
+        } else {
+            const Result a = RunWith(arguments, input, {SixDraws().Operation(), ScriptedBytes(3)});
+            const Result b = RunWith(without, input, {SixDraws().Operation(), ScriptedBytes(3)});
+            EXPECT_EQ(a.out, b.out);
+            EXPECT_EQ(b.err, "");
+        }
+    }
+}
+
+// A run that fails writes no strength: the failure's line alone.
+TEST(CliRules, NoEntropyLineAfterAFailure) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"generate", "--entropy"},
+          std::vector<std::string>{"generate", "--every-class", "-d", "-l", "--entropy"},
+          std::vector<std::string>{"secure", "--entropy"}}) {
+        SCOPED_TRACE(Joined(arguments));
+        StringOutput out(ENOSPC);
+        StringOutput err;
+        Streams streams{out, err, [](std::string& text) {
+                            text = "pw";
+                            return 0;
+                        }};
+        EXPECT_EQ(cli::Run(arguments, streams), ExitStatus::kInputOutput);
+        err.Flush();
+        EXPECT_EQ(err.text, "vaskerel-cli: cannot write standard output: No space left on "
+                            "device\n");
+    }
+    const Result empty = RunWith({"secure", "--entropy"}, "\n");
+    EXPECT_EQ(empty.status, ExitStatus::kRefused);
+    EXPECT_EQ(empty.err, "vaskerel-cli: Please input your password.\n");
+}
+
+// Without a class, an exclusion or every-class, generate and secure draw
+// exactly as before these options came: the same bytes give the same
+// passwords, and the same draws the same secured text, whatever else is
+// asked (--entropy, an empty exclusion, the order of the options).
+TEST(CliRules, WithoutARuleTheOutputIsAsBefore) {
+    // generate 40 -n 3 on ScriptedBytes(5), as it was written before.
+    const std::string before = "xYXP)y_O0ACzVC<jS%i[V)A_9J?Zc43Qj=1uk1~H\n"
+                               "1.38E-%+L'?jZ.7i4A5,dn%bJLrKJ#m%Wvx]e=9A\n"
+                               "fg6Q@C7rOR?pXgT^%18o49*Q+b?AapONWiti,Y-1\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"generate", "40", "-n", "3"},
+          std::vector<std::string>{"generate", "-n", "3", "40", "--entropy"},
+          std::vector<std::string>{"generate", "-x", "", "40", "-n3"},
+          std::vector<std::string>{"generate", "--exclude=", "--number=3", "--", "40"}}) {
+        SCOPED_TRACE(Joined(arguments));
+        const Result result = RunWith(arguments, "", {DrawNumber, ScriptedBytes(5)});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, before);
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"secure"}, std::vector<std::string>{"secure", "--entropy"},
+          std::vector<std::string>{"secure", "-x", "", "--side", "both"}}) {
+        SCOPED_TRACE(Joined(arguments));
+        const ScriptedDraw draws = SixDraws();
+        const Result result =
+            RunWith(arguments, "sunflower\n", {draws.Operation(), ScriptedBytes(5)});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "!aZsunflower1|T\n");
+        EXPECT_EQ(draws.Taken(), 6u);
     }
 }
 
@@ -519,11 +913,6 @@ TEST(CliGenerate, StopsAtTheFirstFailedWrite) {
 }
 
 // ---- secure --------------------------------------------------------------------
-
-// Draws 2 (!), 32 (a), 92 (Z), 58 (1), 30 (|), 86 on its second entry (T).
-ScriptedDraw SixDraws() {
-    return ScriptedDraw{{2, 0}, {32, 0}, {92, 0}, {58, 0}, {30, 0}, {86, 1}};
-}
 
 TEST(CliSecure, EachSideThroughTheSecuringRun) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

@@ -100,9 +100,9 @@ TEST(SiteRule, RefusalsSayWhich) {
     };
     const Case cases[] = {
         {"-d -x 0-9", ResolveRule(Rule("d", "0123456789"), 8), RuleRefusal::EmptyAlphabet,
-         "the exclusions leave no character to draw from"},
+         "the exclusions leave no character for a password"},
         {"everything excluded", ResolveRule(Rule("", AllBut("")), 8), RuleRefusal::EmptyAlphabet,
-         "the exclusions leave no character to draw from"},
+         "the exclusions leave no character for a password"},
         {"-l -d --every-class -x 0-9", ResolveRule(Rule("ld", "0123456789", false, true), 8),
          RuleRefusal::EmptyClass, "--every-class: the exclusions leave no digits"},
         {"--every-class, no symbols left", ResolveRule(Rule("", AllBut("aZ5"), false, true), 8),

@@ -135,6 +135,15 @@ TEST(CliScript, UsageErrorsAreOneLineAndStatusTwo) {
         {{"secure", "--side", "up"}, ""},
         {{"generate", "10000"}, ""},
         {{"generate", "-n", "0"}, ""},
+        // A rule that cannot be met, before the first of many passwords.
+        {{"generate", "-d", "-x", "0123456789", "-n", "1000000", "--entropy"},
+         "vaskerel-cli: generate: the exclusions leave no character for a password\n"},
+        {{"generate", "12", "--bits=20"},
+         "vaskerel-cli: generate: a LENGTH and --bits together: give one or the other\n"},
+        {{"generate", "3", "--every-class"},
+         "vaskerel-cli: generate: --every-class: a length of 3 cannot hold 4 classes\n"},
+        {{"secure", "-x", "hunter2", "-l", "-x", "abcdfgijklmopqsvwxyz"},
+         "vaskerel-cli: secure: the exclusions leave no character for a password\n"},
     };
     for (const auto& [arguments, line] : cases) {
         SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.back());
@@ -149,6 +158,62 @@ TEST(CliScript, UsageErrorsAreOneLineAndStatusTwo) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.err.find("hunter2"), std::string::npos) << run.err;
     }
+}
+
+bool Alphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The site rules as a script uses them: the passwords on standard output
+// and the strength alone on standard error; the characters of -x reach the
+// program as typed, quotes and backslashes included.
+TEST(CliScript, SiteRulesAndTheStrengthLine) {
+    const Finished letters =
+        RunCli(With({"generate", "20", "-n", "50", "-l", "-u", "-d", "--entropy"}));
+    ASSERT_TRUE(letters.exited);
+    EXPECT_EQ(letters.status, 0);
+    EXPECT_EQ(letters.err, "119.1 bits\n");
+    ASSERT_EQ(letters.out.size(), 50u * 21u);
+    for (std::size_t i = 0; i < letters.out.size(); ++i) {
+        if (i % 21 == 20) {
+            ASSERT_EQ(letters.out[i], '\n') << "at " << i;
+        } else {
+            ASSERT_TRUE(Alphanumeric(letters.out[i])) << "at " << i;
+        }
+    }
+
+    const std::string left = "\\'\" 0Oo1lI|";
+    const Finished every = RunCli(
+        With({"generate", "8", "-n", "300", "--every-class", "--exclude-similar", "-x", left}));
+    ASSERT_TRUE(every.exited);
+    EXPECT_EQ(every.status, 0);
+    EXPECT_EQ(every.err, "");
+    ASSERT_EQ(every.out.size(), 300u * 9u);
+    for (std::size_t line = 0; line < 300; ++line) {
+        const std::string password = every.out.substr(line * 9, 8);
+        EXPECT_EQ(password.find_first_of(left), std::string::npos) << password;
+        EXPECT_NE(password.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos);
+        EXPECT_NE(password.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+        EXPECT_NE(password.find_first_of("0123456789"), std::string::npos);
+        EXPECT_TRUE(std::any_of(password.begin(), password.end(), [](char c) {
+            return !Alphanumeric(c);
+        })) << password;
+    }
+
+    const Finished bits = RunCli(With({"generate", "--bits=128", "--entropy"}));
+    ASSERT_TRUE(bits.exited);
+    EXPECT_EQ(bits.status, 0);
+    EXPECT_EQ(bits.out.size(), 21u);
+    EXPECT_EQ(bits.err, "130.3 bits\n");
+
+    const Finished secured =
+        RunCli(With({"secure", "-d", "--side", "left", "--entropy"}, "sunflower\n"));
+    ASSERT_TRUE(secured.exited);
+    EXPECT_EQ(secured.status, 0);
+    EXPECT_EQ(secured.err, "10.0 bits\n");
+    ASSERT_EQ(secured.out.size(), 13u);
+    EXPECT_EQ(secured.out.substr(3), "sunflower\n");
+    EXPECT_EQ(secured.out.find_first_not_of("0123456789"), 3u);
 }
 
 TEST(CliScript, VersionAndHelp) {
