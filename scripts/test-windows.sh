@@ -46,6 +46,10 @@ fi
 VASKEREL_GTEST_PREFIX="$gtest/prefix" cmake -S "$root" --preset windows-test >/dev/null
 cmake --build "$root/build/windows-test" --parallel "$jobs"
 # The tests run in a home of their own, which must stay as it was
-# (home-guard.sh).
+# (home-guard.sh). A test that fails is run once more: now and then, with
+# many programs starting at once, Wine ends one before its first line (a
+# test of pure arithmetic failed in 0.00 s with no output, and passed on
+# every run after). A test that fails twice fails the run.
 (cd "$root/build/windows-test" &&
-    bash "$root/scripts/home-guard.sh" ctest --output-on-failure --timeout 300 --parallel "$jobs" "$@")
+    bash "$root/scripts/home-guard.sh" ctest --output-on-failure --timeout 300 --parallel "$jobs" \
+        --repeat until-pass:2 "$@")
