@@ -139,7 +139,7 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
     return run;
 }
 
-std::optional<std::string> FindOnPath(const std::string& name) {
+[[nodiscard]] std::optional<std::string> FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "/usr/bin:/bin";
     std::size_t begin = 0;

@@ -8,7 +8,7 @@ namespace vaskerel {
 // program does at start-up (the toolkit, the menu window shown and painted)
 // and ends.
 inline constexpr const char* kStartUpOnceArgument = "--start-up-once";
-int StartUpOnce(int argc, char* argv[]);
+[[nodiscard]] int StartUpOnce(int argc, char* argv[]);
 
 // Times start-ups in fresh processes (the benchmark started with the
 // argument above), from spawning to the end of the process.

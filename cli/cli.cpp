@@ -52,7 +52,8 @@ const CommandSyntax& SyntaxOf(Command command) {
     return kMainSyntax;
 }
 
-int RunInvocation(const Invocation& invocation, Streams& streams, const Randomness& randomness) {
+[[nodiscard]] int RunInvocation(const Invocation& invocation, Streams& streams,
+                                const Randomness& randomness) {
     switch (invocation.action) {
     case Action::Help:
         streams.out.Write(HelpText(SyntaxOf(invocation.command)));

@@ -16,11 +16,11 @@ namespace vaskerel::cli {
 // engine and the help are cli/options.cpp.
 
 // Reads the arguments that follow the program's name.
-Invocation ParseArguments(const std::vector<std::string>& arguments);
+[[nodiscard]] Invocation ParseArguments(const std::vector<std::string>& arguments);
 
 // Runs the program on the arguments that follow its name and returns its
 // exit status. Passwords go only to `out`; `err` gets one line per failure.
-int Run(const std::vector<std::string>& arguments, Streams& streams,
-        const Randomness& randomness = {});
+[[nodiscard]] int Run(const std::vector<std::string>& arguments, Streams& streams,
+                      const Randomness& randomness = {});
 
 } // namespace vaskerel::cli

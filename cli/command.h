@@ -86,11 +86,11 @@ void ErrorLine(Output& err, const std::string& message);
 // Flushes standard output and returns `status`, or kInputOutput with a line
 // that tells why the output failed. A reader that went away (a closed pipe)
 // is no news to anyone, so that ends quietly.
-int Finish(Streams& streams, int status);
+[[nodiscard]] int Finish(Streams& streams, int status);
 
 // For --entropy, after a run that ended with `status`: on success, the
 // strength `bits` as one line on standard error, "95.3 bits" (a tenth of a
 // bit, nothing else on the line); after a failure, nothing. Returns `status`.
-int WriteEntropyLine(Streams& streams, int status, double bits);
+[[nodiscard]] int WriteEntropyLine(Streams& streams, int status, double bits);
 
 } // namespace vaskerel::cli

@@ -64,7 +64,7 @@ constexpr const char* kBitsExpected =
 
 // The bits of --bits: decimal digits, with a point and more digits after it
 // or not, above zero. Nothing else: no sign, exponent, space, "inf" or "nan".
-std::optional<double> ParseBits(const std::string& text) {
+[[nodiscard]] std::optional<double> ParseBits(const std::string& text) {
     const std::size_t point = text.find('.');
     const auto digitsOnly = [](std::string_view part) {
         return !part.empty() &&

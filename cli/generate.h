@@ -16,9 +16,10 @@ namespace vaskerel::cli {
 const CommandSyntax& GenerateSyntax();
 
 // Reads the arguments that follow "generate".
-Invocation ParseGenerate(const std::vector<std::string>& arguments);
+[[nodiscard]] Invocation ParseGenerate(const std::vector<std::string>& arguments);
 
 // Writes the passwords that `invocation` asks for, drawn from `bytes`.
-int RunGenerate(const Invocation& invocation, Streams& streams, const RandomSource& bytes);
+[[nodiscard]] int RunGenerate(const Invocation& invocation, Streams& streams,
+                              const RandomSource& bytes);
 
 } // namespace vaskerel::cli

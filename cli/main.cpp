@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
                                    : ReadAll(vaskerel::kStandardInput, text);
                     }};
     const int status = Run(arguments, streams);
-    err.Flush();
+    // A standard error that takes nothing leaves nowhere to say so; the
+    // status stays the run's.
+    static_cast<void>(err.Flush());
     return status;
 }

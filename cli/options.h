@@ -114,20 +114,21 @@ using TakeArgument = std::function<std::string(const Argument&)>;
 // overrides an earlier one. Help or version wins over everything else; then
 // the first problem refuses the command; else `invocation`, as `take` set
 // it, goes on.
-Invocation ParseCommand(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
-                        Invocation& invocation, const TakeArgument& take);
+[[nodiscard]] Invocation ParseCommand(const std::vector<std::string>& arguments,
+                                      const CommandSyntax& syntax, Invocation& invocation,
+                                      const TakeArgument& take);
 
 // Takes an option of the rows above into `rule`: a class is added, the
 // characters of -x are added to those left out (so "-x ab -x c" leaves out
 // all three), and --exclude-similar is set. Returns false for any other
 // argument.
-bool TakeRuleOption(const Argument& argument, SiteRule& rule);
+[[nodiscard]] bool TakeRuleOption(const Argument& argument, SiteRule& rule);
 
 // An invocation that refuses `command` with `error`.
-Invocation Refused(Command command, std::string error);
+[[nodiscard]] Invocation Refused(Command command, std::string error);
 
 // A whole number in decimal digits from 1 to `max`, or nothing for any other
 // text (a sign, a space, an exponent, a fraction, nothing, or too many digits).
-std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t max);
+[[nodiscard]] std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t max);
 
 } // namespace vaskerel::cli

@@ -41,15 +41,15 @@ public:
     std::size_t Room() const { return m_buffer.size() - m_used; }
     void Commit(std::size_t size) { m_used += size; }
     // Hands everything buffered on; false once any write has failed.
-    bool Flush();
-    bool Failed() const { return m_error != 0; }
+    [[nodiscard]] bool Flush();
+    [[nodiscard]] bool Failed() const { return m_error != 0; }
     // The errno value of the first failed write, 0 if none failed.
-    int Error() const { return m_error; }
+    [[nodiscard]] int Error() const { return m_error; }
 
 protected:
     Output() = default;
     // Delivers all of `bytes`; returns 0 or the errno value of the failure.
-    virtual int Deliver(const char* bytes, std::size_t size) = 0;
+    [[nodiscard]] virtual int Deliver(const char* bytes, std::size_t size) = 0;
 
 private:
     void Drain();
@@ -69,7 +69,7 @@ public:
     explicit FdOutput(int fd, WriteFunction write = {});
 
 protected:
-    int Deliver(const char* bytes, std::size_t size) override;
+    [[nodiscard]] int Deliver(const char* bytes, std::size_t size) override;
 
 private:
     int m_fd;
@@ -85,6 +85,6 @@ private:
 // in blocks that are joined once at the end, each freed as soon as it is
 // copied, so a large input takes little more than its own size in memory.
 // Throws std::bad_alloc when memory runs out.
-int ReadAll(int fd, std::string& text);
+[[nodiscard]] int ReadAll(int fd, std::string& text);
 
 } // namespace vaskerel::cli

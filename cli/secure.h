@@ -18,9 +18,10 @@ const CommandSyntax& SecureSyntax();
 
 // Reads the arguments that follow "secure". No message repeats one of
 // them: any could be the password typed in the wrong place.
-Invocation ParseSecure(const std::vector<std::string>& arguments);
+[[nodiscard]] Invocation ParseSecure(const std::vector<std::string>& arguments);
 
 // Reads the password, secures it with `draw` and writes the result.
-int RunSecure(const Invocation& invocation, Streams& streams, const DrawOperation& draw);
+[[nodiscard]] int RunSecure(const Invocation& invocation, Streams& streams,
+                            const DrawOperation& draw);
 
 } // namespace vaskerel::cli

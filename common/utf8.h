@@ -11,7 +11,7 @@ namespace vaskerel {
 // for ASCII), or 0 when the byte there starts none: a stray continuation
 // byte, an overlong form, a surrogate, a code point past U+10FFFF, or a
 // sequence cut short.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
+[[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 // The code point of a well-formed UTF-8 sequence, one that
 // Utf8SequenceLength measured.

@@ -17,7 +17,7 @@ namespace {
 // line on err when out did not take it all (a full disk, a closed pipe), as
 // every command-line tool reports a failed write. errno, cleared before the
 // write, names the cause when the write set it.
-int Written(std::ostream& out, std::ostream& err) {
+[[nodiscard]] int Written(std::ostream& out, std::ostream& err) {
     if (out)
         return 0;
     const int error = errno;

@@ -23,14 +23,14 @@ struct CommandLine {
 // Reads the arguments after the program's name. No argument runs the suite;
 // "-h"/"--help" and "--version" print and end; "--" ends the options; any
 // other option or any other argument is refused.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Carries out a command line that does not run the suite: prints to out or err
 // and returns the exit status (0 after help or version, 1 when out could not
 // take them, 2 for a refusal).
 // Returns nothing for RunSuite.
-std::optional<int> FinishCommandLine(const CommandLine& command, std::ostream& out,
-                                     std::ostream& err);
+[[nodiscard]] std::optional<int> FinishCommandLine(const CommandLine& command, std::ostream& out,
+                                                   std::ostream& err);
 
 // The usage text that --help prints.
 std::string UsageText();

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A reading that stops early leaves the writer with EPIPE, not the
     // signal.
     static const bool caught = (CatchInterruptions(), std::signal(SIGPIPE, SIG_IGN), true);
-    (void)caught;
+    static_cast<void>(caught);
     vaskerel::fuzz::Bytes in(data, size);
     std::uint32_t seed = static_cast<std::uint32_t>(in.Word(2)) | 0x10000u;
     const int repeats = 1 + in.Byte() % 256;

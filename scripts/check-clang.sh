@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Two habits of the tree, checked: every tracked C++ file is formatted as
-# .clang-format says (clang-format --dry-run --Werror), and the whole tree,
+# Three habits of the tree, checked: every tracked C++ file is formatted as
+# .clang-format says (clang-format --dry-run --Werror), every tracked shell
+# script passes shellcheck (the *.sh and *.bash files, and those whose first
+# line starts sh or bash, such as .ci/run; an exception is a
+# "# shellcheck disable=" with its reason where it stands), and the whole tree,
 # tests, benchmark and tools included, compiles with clang as well as with
 # GCC, every warning an error, in build/clang/ (the clang preset). Then
 # each fuzz target of fuzz/ runs under libFuzzer with AddressSanitizer and
@@ -16,6 +19,18 @@ cd "$root"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
+
+mapfile -t scripts < <(git ls-files | while read -r file; do
+    case "$file" in
+    *.sh | *.bash) echo "$file" ;;
+    *) if [ -f "$file" ] && head -n 1 "$file" |
+        grep -qE '^#! ?(/usr)?/bin/(env +)?(ba)?sh([[:space:]]|$)'; then
+        echo "$file"
+    fi ;;
+    esac
+done)
+echo "shellcheck: ${#scripts[@]} scripts"
+shellcheck "${scripts[@]}"
 
 cmake -S "$root" --preset clang >/dev/null
 cmake --build "$root/build/clang" --parallel "$(nproc)"

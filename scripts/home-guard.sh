@@ -58,6 +58,7 @@ changed="$(LC_ALL=C comm -23 "$guard/before" "$guard/after" | cut -f1 |
 removed="$(LC_ALL=C comm -23 "$guard/before-paths" "$guard/after-paths")"
 added="$(LC_ALL=C comm -13 "$guard/before-paths" "$guard/after-paths")"
 if [ -n "$changed$removed$added" ]; then
+    # shellcheck disable=SC2001 # sed marks each line, one path a line
     {
         echo "home-guard: the run touched the home it was given (HOME=$home):"
         [ -z "$changed" ] || sed 's/^\./  changed: ~/' <<<"$changed"

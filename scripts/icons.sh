@@ -14,8 +14,10 @@ rsvg-convert --width 256 --height 256 "$svg" --output "$root/resources/icons/vas
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sizes=(16 20 24 32 40 48 64)
+pictures=()
 for size in "${sizes[@]}"; do
     rsvg-convert --width "$size" --height "$size" "$svg" --output "$work/$size.png"
+    pictures+=("$work/$size.png")
 done
 icotool --create --output "$root/packaging/windows/vaskerel.ico" \
-    $(printf "$work/%s.png " "${sizes[@]}") --raw "$root/resources/icons/vaskerel-256.png"
+    "${pictures[@]}" --raw "$root/resources/icons/vaskerel-256.png"

@@ -5,7 +5,8 @@
 # "ports" for the cross builds of scripts/test-ports.sh, "windows" for
 # those of scripts/test-windows.sh and "windows-qt" for the Qt that
 # scripts/build-qt-windows.sh builds for them. Does nothing when everything
-# is already there. "clang" adds clang and clang-format for check-clang.sh.
+# is already there. "clang" adds clang, clang-format and shellcheck for
+# check-clang.sh.
 set -euo pipefail
 
 # Building and running: the toolkit, the fonts of the design, and Qt's
@@ -42,10 +43,10 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 zip unzip nsis icoutils python3
 )
 # The style and second-compiler check (check-clang.sh): clang and
-# clang-format, with what a build of the windows needs, and clang's
-# runtime libraries for libFuzzer and the sanitizers (only recommended by
-# clang, so not installed with it here).
-clang_packages=(clang clang-format libclang-rt-14-dev)
+# clang-format, with what a build of the windows needs, clang's runtime
+# libraries for libFuzzer and the sanitizers (only recommended by clang,
+# so not installed with it here), and shellcheck for the shell scripts.
+clang_packages=(clang clang-format libclang-rt-14-dev shellcheck)
 # Qt for Windows, built from Debian's source (build-qt-windows.sh): the host
 # Qt's tools, apt's and dpkg's source tools, Ninja and Perl for Qt's build;
 # the fonts the windows' tests find under Wine; Xvfb for the window test on

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced, from any folder, by test-windows.sh and release-windows.sh:
 # installs what a Windows cross build needs when it is missing
 # (install-deps.sh windows), builds or reuses Qt for Windows
@@ -52,6 +53,7 @@ for vaskerel_windows_link in "$WINEPREFIX"/drive_c/users/*/*; do
 done
 # Qt's cache, found where build-qt-windows.sh finds it in this home.
 export VASKEREL_CACHE="${VASKEREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaskerel}"
+# shellcheck disable=SC2034 # read by the scripts that source this file
 TOOLCHAIN="$vaskerel_windows_root/cmake/toolchains/x86_64-w64-mingw32.cmake"
 
 # A cross build of the windows: the static Qt for Windows (built once, then

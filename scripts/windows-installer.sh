@@ -24,12 +24,14 @@ trap 'rm -rf "$lists"' EXIT
         echo "A staged name NSIS would need quoted: $(find . | grep '[^A-Za-z0-9._+/-]')" >&2
         exit 1
     fi
+    # shellcheck disable=SC2016 # ${STAGE} is the installer script's own
     for dir in . $(find . -mindepth 1 -type d | sort); do
         winpath="${dir#.}"
         echo "SetOutPath \"\$INSTDIR${winpath//\//\\}\""
         find "$dir" -mindepth 1 -maxdepth 1 -type f | sort |
             sed 's|^\./\(.*\)$|File "${STAGE}/\1"|'
     done >"$lists/install-files.nsh"
+    # shellcheck disable=SC2016 # $INSTDIR is the installer script's own
     {
         find . -type f | sort | sed -e 's|^\./||' -e 's|/|\\|g' -e 's|^.*$|Delete "$INSTDIR\\&"|'
         find . -mindepth 1 -type d | sort -r | sed -e 's|^\./||' -e 's|/|\\|g' -e 's|^.*$|RMDir "$INSTDIR\\&"|'

@@ -42,7 +42,7 @@ vaskerel::MessageBoxAnswer AnswerYes(const std::string&, vaskerel::MessageBoxBut
     return vaskerel::MessageBoxAnswer::Yes;
 }
 
-bool Save(vaskerel::FormWindow& window, const QDir& folder, const char* file) {
+[[nodiscard]] bool Save(vaskerel::FormWindow& window, const QDir& folder, const char* file) {
     QApplication::processEvents();
     const QString path = folder.filePath(QString::fromLatin1(file));
     const bool saved = window.grab().save(path);

@@ -10,7 +10,7 @@ _vaskerel_cli() {
     # "--side=le" comes as "--side" "=" "le": the value of the option before "=".
     if [[ $cur == = ]]; then
         cur=""
-    elif [[ $prev == = && COMP_CWORD -ge 2 ]]; then
+    elif [[ $prev == = && $COMP_CWORD -ge 2 ]]; then
         prev=${COMP_WORDS[COMP_CWORD - 2]}
     fi
 

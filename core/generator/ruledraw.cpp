@@ -53,8 +53,8 @@ std::uint64_t RefusedBelow(const GroupPlan& plan, unsigned m) {
 // The digits of one group, handed to `put` as they come; whether the group
 // counts. The remainder after the last digit is v x N mod 2^bits, shifted.
 template <typename Put>
-inline bool Decode(std::uint64_t value, unsigned bits, unsigned characters, std::uint32_t m,
-                   std::uint64_t refusedBelow, Put put) {
+[[nodiscard]] inline bool Decode(std::uint64_t value, unsigned bits, unsigned characters,
+                                 std::uint32_t m, std::uint64_t refusedBelow, Put put) {
     std::uint64_t fraction = bits == kWordBits ? value : value << (kWordBits - bits);
     for (unsigned i = 0; i < characters; ++i)
         put(i, MultiplyHigh(fraction, m));

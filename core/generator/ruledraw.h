@@ -37,8 +37,8 @@ GroupPlan PlanGroups(unsigned alphabetSize, unsigned mostBits = 64);
 // floor(2^bits / N) values for each of the N results (Lemire's method).
 // Otherwise writes the plan's number of digits, each 0 to m - 1, to `digits`
 // and returns true.
-bool DecodeGroup(const GroupPlan& plan, unsigned alphabetSize, std::uint64_t value,
-                 unsigned char* digits);
+[[nodiscard]] bool DecodeGroup(const GroupPlan& plan, unsigned alphabetSize, std::uint64_t value,
+                               unsigned char* digits);
 
 // Draws the characters of a resolved rule, many at a time. The whole table
 // is the windows' draw, BulkDraw itself, so its output is the same byte for

@@ -18,7 +18,7 @@ inline constexpr int kClassCount = 4;
 inline constexpr const char* kSimilarCharacters = "0Oo1lI|";
 
 // The class of a byte that the table holds, or false for any other byte.
-bool ClassOf(unsigned char character, CharacterClass& characterClass);
+[[nodiscard]] bool ClassOf(unsigned char character, CharacterClass& characterClass);
 
 // What a site asks of a password: the classes chosen (none chosen means the
 // whole table), the bytes left out (any byte; one the table does not hold is
@@ -69,17 +69,17 @@ struct RuleResolution {
 // The alphabet of a rule, with no length: refused when the exclusions leave
 // no character, or, under every-class, leave a required class empty. What
 // `secure` adds is drawn from this.
-RuleResolution ResolveAlphabet(const SiteRule& rule);
+[[nodiscard]] RuleResolution ResolveAlphabet(const SiteRule& rule);
 
 // The alphabet and a length (1 to kMaxGenerationSteps, which the caller has
 // checked): refused as ResolveAlphabet is, and under every-class when the
 // length is below the number of classes required.
-RuleResolution ResolveRule(const SiteRule& rule, int length);
+[[nodiscard]] RuleResolution ResolveRule(const SiteRule& rule, int length);
 
 // The alphabet and the shortest length whose password entropy reaches
 // `bits` (see ShortestLengthFor): refused as ResolveAlphabet is, or when no
 // length up to kMaxGenerationSteps reaches it.
-RuleResolution ResolveRuleForBits(const SiteRule& rule, double bits);
+[[nodiscard]] RuleResolution ResolveRuleForBits(const SiteRule& rule, double bits);
 
 // The Shannon entropy in bits of one character drawn from the alphabet:
 // log2 of the number of characters when uniform; for the whole table, that

@@ -227,7 +227,8 @@ for expect in \
     [ "$(value "$name")" = "${expect#*=}" ] || fail "$name is \"$(value "$name")\", not \"${expect#*=}\""
 done
 # EstimatedSize: the installed files in KiB, each rounded up at most.
-bytes="$(($(find "$expected" -type f -printf '%s+') 0))"
+sizes="$(find "$expected" -type f -printf '%s+')"
+bytes="$((${sizes}0))"
 files="$(find "$expected" -type f | wc -l)"
 size="$(($(value EstimatedSize)))"
 ((size >= bytes / 1024 && size <= bytes / 1024 + files)) ||

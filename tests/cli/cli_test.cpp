@@ -70,7 +70,8 @@ Result RunWith(const std::vector<std::string>& arguments, const std::string& inp
     result.status = cli::Run(arguments, streams, randomness);
     // As main does: standard error is flushed at the end, standard output
     // only by the run itself, so what a run leaves unflushed is lost here too.
-    err.Flush();
+    // The capture takes every byte.
+    static_cast<void>(err.Flush());
     result.out = out.text;
     result.err = err.text;
     return result;
@@ -729,7 +730,7 @@ TEST(CliRules, NoEntropyLineAfterAFailure) {
                             return 0;
                         }};
         EXPECT_EQ(cli::Run(arguments, streams), ExitStatus::kInputOutput);
-        err.Flush();
+        static_cast<void>(err.Flush()); // the capture takes every byte
         EXPECT_EQ(err.text, "vaskerel-cli: cannot write standard output: No space left on "
                             "device\n");
     }
@@ -899,7 +900,7 @@ TEST(CliGenerate, StopsAtTheFirstFailedWrite) {
         EXPECT_EQ(cli::Run({"generate", "16", "-n", "9223372036854775807"}, streams,
                            {DrawNumber, ScriptedBytes(1, &asked)}),
                   ExitStatus::kInputOutput);
-        err.Flush();
+        static_cast<void>(err.Flush()); // the capture takes every byte
         // Random bytes for one buffer's worth of passwords at most.
         EXPECT_LT(asked, 256u * 1024);
         EXPECT_EQ(out.deliveries, 1);
@@ -997,7 +998,7 @@ TEST(CliSecure, AnUnreadablePasswordIsOneErrorLineAndNothingSecured) {
                         }};
         EXPECT_EQ(cli::Run({"secure", "--report"}, streams, {draws.Operation()}),
                   ExitStatus::kInputOutput);
-        err.Flush();
+        static_cast<void>(err.Flush()); // the capture takes every byte
         EXPECT_EQ(out.text, "");
         EXPECT_EQ(err.text, "vaskerel-cli: " + line + "\n");
         EXPECT_EQ(draws.Taken(), 0u);

@@ -7,6 +7,7 @@
 set -euo pipefail
 own="$(mktemp -d "${TMPDIR:-/tmp}/vaskerel-x11.XXXXXX")"
 xvfb=""
+# shellcheck disable=SC2317 # run by the trap below
 cleanup() {
     if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
     wait 2>/dev/null || true

@@ -8,6 +8,7 @@ set -euo pipefail
 xvfb=""
 work="$(mktemp -d)"
 numbered="$work/display"
+# shellcheck disable=SC2317 # run by the trap below
 cleanup() {
     if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
     wait 2>/dev/null || true

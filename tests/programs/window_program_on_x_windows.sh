@@ -18,6 +18,7 @@ fail() {
         tail -n 40 "$log" >&2
     fi
     echo "window_program_on_x: Wine's processes:" >&2
+    # shellcheck disable=SC2009 # pgrep prints no state or age
     ps -eo pid=,stat=,etime=,args= | grep -iE 'wine|\.exe' | grep -v grep >&2 || true
     exit 1
 }
