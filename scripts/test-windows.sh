@@ -10,7 +10,7 @@
 # downloads too (label package): the release zips and the installer made
 # twice in two folders and compared, each zip's files, its executables run
 # from the folder it unzips to, and the installer installing, upgrading and
-# uninstalling under Wine (windows_release* in tests/CMakeLists.txt).
+# uninstalling under Wine (windows_release* in tests/windows.cmake).
 # Installs what is missing (see windows-env.sh). Extra arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -3,7 +3,8 @@
 # with its reason: each GoogleTest test that a source of tests/ defines
 # (TEST, TEST_F and TEST_P, a parameterised one by any instance's name or
 # its own; the _posix and _linux files' among them) and each test that
-# tests/CMakeLists.txt adds by name is among the tests that ctest lists
+# the build files of tests/ (each folder's CMakeLists.txt, windows.cmake)
+# add by name is among the tests that ctest lists
 # here. The sources and the build file are read, not the Linux build's
 # list, so that a Windows build alone sees what it leaves out: a test of a
 # file the Windows build does not compile, one that nothing here skips, or
@@ -64,13 +65,25 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
-# The other tests, by the names tests/CMakeLists.txt gives them; a part of a
-# name that a variable gives stands for any text. A name that is a variable
-# alone is a helper's own and is checked where the helper is called.
-file(READ "${TESTS_DIR}/CMakeLists.txt" text)
-string(REGEX MATCHALL "(add_test\\(NAME|vaskerel_gui_test\\(|vaskerel_skipped_test\\()${space}[^ \t\r\n)]+"
-    calls "${text}")
-foreach(call IN LISTS calls)
+# The other tests, by the names the build files of tests/ give them; a part
+# of a name that a variable gives stands for any text. A name that is a
+# variable alone is a helper's own and is checked where the helper is called.
+file(GLOB_RECURSE build_files LIST_DIRECTORIES false "${TESTS_DIR}/CMakeLists.txt")
+list(SORT build_files)
+list(APPEND build_files "${TESTS_DIR}/windows.cmake")
+set(calls "")
+foreach(build_file IN LISTS build_files)
+    file(READ "${build_file}" text)
+    file(RELATIVE_PATH relative "${TESTS_DIR}" "${build_file}")
+    string(REGEX MATCHALL "(add_test\\(NAME|vaskerel_gui_test\\(|vaskerel_skipped_test\\()${space}[^ \t\r\n)]+"
+        file_calls "${text}")
+    foreach(call IN LISTS file_calls)
+        list(APPEND calls "${call}|tests/${relative}")
+    endforeach()
+endforeach()
+foreach(call_in IN LISTS calls)
+    string(REGEX REPLACE "\\|[^|]*$" "" call "${call_in}")
+    string(REGEX REPLACE "^.*\\|" "" where "${call_in}")
     string(REGEX REPLACE "^[^(]*\\((NAME)?${space}" "" name "${call}")
     if(name MATCHES "^\\$\\{${word}\\}$")
         continue()
@@ -80,7 +93,7 @@ foreach(call IN LISTS calls)
     listed("^${pattern}$" found)
     math(EXPR checked "${checked} + 1")
     if(NOT found)
-        list(APPEND missing "${name} (tests/CMakeLists.txt)")
+        list(APPEND missing "${name} (${where})")
     endif()
 endforeach()
 
@@ -90,8 +103,8 @@ if(missing)
     message(FATAL_ERROR "Neither run nor skipped in this build:\n  ${lines}\n"
         "A test that cannot run here is skipped with its reason: a comment "
         "\"// Skipped on Windows: ...\" in its source (tests/build/posix_only_tests.cmake), "
-        "or vaskerel_skipped_test() in tests/CMakeLists.txt.")
+        "or vaskerel_skipped_test() beside the test, in its folder's CMakeLists.txt.")
 endif()
 list(LENGTH present total)
-message("${checked} tests of the sources and of tests/CMakeLists.txt, each among the ${total} "
+message("${checked} tests of the sources and the build files of tests/, each among the ${total} "
     "of this build")

@@ -5,8 +5,8 @@
 # sources at configure time.
 #
 # A file of tests/ that holds tests and is built into none of this build's
-# programs (tests/CMakeLists.txt builds the _posix files where there is
-# POSIX, the _linux ones where there is Linux, and neither on Windows) gives
+# programs (each folder's CMakeLists.txt builds the _posix files where there
+# is POSIX, the _linux ones where there is Linux, and neither on Windows) gives
 # the reason in a comment that starts "// Skipped on Windows: " and runs on
 # over the comment lines that follow it, up to an empty comment line or a
 # line of code. Written directly above a test, the comment is that test's
@@ -84,22 +84,32 @@ function(vaskerel_posix_only_tests_of file out_names out_reasons)
     set(${out_reasons} "${resolved}" PARENT_SCOPE)
 endfunction()
 
-# Run at the end of tests/CMakeLists.txt, when every test program of the
-# build is known: writes posix_only_test.cpp and builds it as
+# Run at the end of tests/CMakeLists.txt, after every folder's, when every
+# test program of the build is known: writes posix_only_test.cpp and builds it as
 # posix_only_tests, one skipped test for each test of a source that no
 # program of the build compiles.
 function(vaskerel_posix_only_tests)
     set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
-    get_directory_property(targets BUILDSYSTEM_TARGETS)
+    # The programs of tests/ and of each folder below it.
+    set(folders "${dir}")
+    set(targets "")
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_directory_property(folder_targets DIRECTORY "${folder}" BUILDSYSTEM_TARGETS)
+        get_directory_property(subfolders DIRECTORY "${folder}" SUBDIRECTORIES)
+        list(APPEND targets ${folder_targets})
+        list(APPEND folders ${subfolders})
+    endwhile()
     set(built "")
     foreach(target IN LISTS targets)
         get_target_property(sources ${target} SOURCES)
         if(NOT sources)
             continue()
         endif()
+        get_target_property(target_dir ${target} SOURCE_DIR)
         foreach(source IN LISTS sources)
             if(NOT source MATCHES "^\\$<")
-                get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${dir}")
+                get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${target_dir}")
                 list(APPEND built "${absolute}")
             endif()
         endforeach()
