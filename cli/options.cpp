@@ -20,6 +20,48 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The row whose short name is "-c", or nullptr.
+[[nodiscard]] const OptionSpec* ShortOption(const CommandSyntax& syntax, char c) {
+    for (const OptionSpec& option : syntax) {
+        if (option.id != OptionId::Operand && option.shortName.size() == 2 &&
+            option.shortName[1] == c)
+            return &option;
+    }
+    return nullptr;
+}
+
+// Reads a group of short options, as getopt does: "-lud" is "-l -u -d", and
+// the first of them that takes a value takes the rest of the group
+// ("-ln5", "-lx'") or, at its end, the next argument ("-ln 5"). One
+// character that is not a short option makes the whole argument unknown.
+// Returns the options read, each with its short name as its text, or
+// nothing for an unknown one.
+[[nodiscard]] std::vector<Argument> ReadGroup(const std::vector<std::string>& arguments,
+                                              std::size_t& i, const CommandSyntax& syntax) {
+    const std::string& text = arguments[i];
+    std::vector<Argument> group;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const OptionSpec* option = ShortOption(syntax, text[at]);
+        if (option == nullptr)
+            return {};
+        Argument argument;
+        argument.option = option;
+        argument.text = std::string(option->shortName);
+        if (!option->valueName.empty()) {
+            if (at + 1 < text.size())
+                argument.value = text.substr(at + 1);
+            else if (i + 1 < arguments.size())
+                argument.value = arguments[++i];
+            else
+                argument.valueMissing = true;
+            group.push_back(std::move(argument));
+            break;
+        }
+        group.push_back(std::move(argument));
+    }
+    return group;
+}
+
 // Reads the arguments against the table and hands each one to `visit`.
 template <typename Visit>
 void ReadArguments(const std::vector<std::string>& arguments, const CommandSyntax& syntax,
@@ -32,15 +74,24 @@ void ReadArguments(const std::vector<std::string>& arguments, const CommandSynta
             optionsEnded = true;
             continue;
         }
+        if (!optionsEnded && LooksLikeOption(argument.text) && argument.text[1] != '-' &&
+            ShortOption(syntax, argument.text[1]) != nullptr) {
+            std::vector<Argument> group = ReadGroup(arguments, i, syntax);
+            if (group.empty()) {
+                argument.unknown = true;
+                visit(argument);
+            }
+            for (const Argument& option : group)
+                visit(option);
+            continue;
+        }
         if (!optionsEnded && LooksLikeOption(argument.text)) {
             for (const OptionSpec& option : syntax) {
                 if (option.id == OptionId::Operand)
                     continue;
                 const std::string& text = argument.text;
                 const bool takesValue = !option.valueName.empty();
-                const bool exact = text == option.longName ||
-                                   (!option.shortName.empty() && text == option.shortName);
-                if (exact) {
+                if (text == option.longName) {
                     argument.option = &option;
                     if (takesValue && i + 1 < arguments.size())
                         argument.value = arguments[++i];
@@ -51,11 +102,6 @@ void ReadArguments(const std::vector<std::string>& arguments, const CommandSynta
                            text[option.longName.size()] == '=') {
                     argument.option = &option;
                     argument.value = text.substr(option.longName.size() + 1);
-                } else if (takesValue && !option.shortName.empty() &&
-                           text.size() > option.shortName.size() &&
-                           StartsWith(text, option.shortName)) {
-                    argument.option = &option;
-                    argument.value = text.substr(option.shortName.size());
                 }
                 if (argument.option != nullptr)
                     break;
@@ -170,7 +216,7 @@ Invocation ParseCommand(const std::vector<std::string>& arguments, const Command
         } else if (argument.option != nullptr && argument.option->id == OptionId::Version) {
             version = true;
         } else if (argument.valueMissing) {
-            // The option as typed: it matched a name of the table exactly.
+            // The option's name: as typed, or its short name in a group.
             problem = "option '" + argument.text + "' needs a value (" +
                       std::string(argument.option->valueName) + ")";
         } else {

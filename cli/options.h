@@ -97,7 +97,7 @@ struct Argument {
     const OptionSpec* option = nullptr; // nullptr for an operand or an unknown option
     bool unknown = false;               // an option that the table does not name
     bool valueMissing = false;          // the option's value was the missing last argument
-    std::string text;                   // the argument as given; an operand itself
+    std::string text;                   // as given ("-n" in a group); an operand itself
     std::string value;                  // the option's value
 };
 
@@ -108,12 +108,13 @@ using TakeArgument = std::function<std::string(const Argument&)>;
 // Reads a command's arguments in order against its table. "--" ends the
 // options. An option that takes a value takes it as "--name VALUE" or
 // "--name=VALUE", and with a short name also as "-n VALUE" and "-nVALUE";
-// an option without a value matches its exact name alone. Help, version, an
-// unknown option and a missing value are read alike for every command, the
-// rest through `take`, in order, so that a later occurrence of an option
-// overrides an earlier one. Help or version wins over everything else; then
-// the first problem refuses the command; else `invocation`, as `take` set
-// it, goes on.
+// an option without a value matches its exact name alone. Short options
+// group as getopt groups them: "-lud" is "-l -u -d", and "-ln5" and "-ln 5"
+// are "-l -n 5". Help, version, an unknown option and a missing value are
+// read alike for every command, the rest through `take`, in order, so that
+// a later occurrence of an option overrides an earlier one. Help or version
+// wins over everything else; then the first problem refuses the command;
+// else `invocation`, as `take` set it, goes on.
 [[nodiscard]] Invocation ParseCommand(const std::vector<std::string>& arguments,
                                       const CommandSyntax& syntax, Invocation& invocation,
                                       const TakeArgument& take);

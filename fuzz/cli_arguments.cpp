@@ -5,6 +5,8 @@
 //   line   := "generate" argument* | "secure" argument* | "--help" any* | "--version" any*
 //   option := "--name" | "-n"                         (an option without a value)
 //           | "--name=VALUE" | "--name" VALUE | "-nVALUE" | "-n" VALUE
+//   group  := "-" flag* ( flag | valued VALUE? )      (short names, as getopt)
+//             ("-lud" is "-l -u -d"; "-ln5" and "-ln" "5" are "-l -n 5")
 // generate takes one LENGTH operand (a "-5" is one, refused as a length),
 // -n COUNT, --bits=N, -l -u -d -s, -x CHARS, --exclude-similar,
 // --every-class and --entropy; secure takes --side, --report, --if-secure,
@@ -170,41 +172,72 @@ struct Read {
     std::string value;
 };
 
-// Reads arguments[i] (and the value after it) against the names given.
-Read ReadOne(const std::vector<std::string>& arguments, std::size_t& i,
-             const std::vector<std::pair<std::string, std::string>>& flags,
-             const std::vector<std::pair<std::string, std::string>>& valued,
-             bool negativeOperands) {
+// Reads arguments[i] (and the value after it) against the names given: one
+// option, or the options of a group of short names in order. An unknown
+// one is read as "?" alone, a negative number (where it is an operand) as
+// the operand "".
+std::vector<Read> ReadOne(const std::vector<std::string>& arguments, std::size_t& i,
+                          const std::vector<std::pair<std::string, std::string>>& flags,
+                          const std::vector<std::pair<std::string, std::string>>& valued,
+                          bool negativeOperands) {
     const std::string& a = arguments[i];
+    const auto longOf = [](const std::vector<std::pair<std::string, std::string>>& names,
+                           char c) -> std::string {
+        for (const auto& [longName, shortName] : names) {
+            if (shortName.size() == 2 && shortName[1] == c)
+                return longName;
+        }
+        return "";
+    };
     Read read;
+    if (a[1] != '-' && (!longOf(flags, a[1]).empty() || !longOf(valued, a[1]).empty())) {
+        std::vector<Read> group;
+        for (std::size_t at = 1; at < a.size(); ++at) {
+            Read one;
+            one.name = longOf(flags, a[at]);
+            if (!one.name.empty()) {
+                group.push_back(one);
+                continue;
+            }
+            one.name = longOf(valued, a[at]);
+            if (one.name.empty()) {
+                read.name = "?";
+                return {read};
+            }
+            if (at + 1 < a.size())
+                one.value = a.substr(at + 1);
+            else if (i + 1 < arguments.size())
+                one.value = arguments[++i];
+            else
+                one.missing = true;
+            group.push_back(one);
+            break;
+        }
+        return group;
+    }
     for (const auto& [longName, shortName] : flags) {
-        if (a == longName || (!shortName.empty() && a == shortName)) {
+        if (a == longName) {
             read.name = longName;
-            return read;
+            return {read};
         }
     }
     for (const auto& [longName, shortName] : valued) {
-        if (a == longName || (!shortName.empty() && a == shortName)) {
+        if (a == longName) {
             read.name = longName;
             if (i + 1 < arguments.size())
                 read.value = arguments[++i];
             else
                 read.missing = true;
-            return read;
+            return {read};
         }
         if (StartsWith(a, longName + "=")) {
             read.name = longName;
             read.value = a.substr(longName.size() + 1);
-            return read;
-        }
-        if (!shortName.empty() && a.size() > 2 && StartsWith(a, shortName)) {
-            read.name = longName;
-            read.value = a.substr(2);
-            return read;
+            return {read};
         }
     }
     read.name = negativeOperands && IsDigit(a[1]) ? "" : "?";
-    return read;
+    return {read};
 }
 
 // Takes a class or exclusion option into `rule`; false for any other.
@@ -256,25 +289,26 @@ Expected Generate(const std::vector<std::string>& arguments) {
             operands.push_back(a);
             continue;
         }
-        const Read read = ReadOne(arguments, i, flags, valued, true);
-        if (read.name.empty())
-            operands.push_back(a);
-        else if (read.name == "?" || read.missing)
-            problem = true;
-        else if (read.name == "--help")
-            help = true;
-        else if (read.name == "--version")
-            version = true;
-        else if (RuleOption(read, rule))
-            continue;
-        else if (read.name == "--number")
-            count = read.value;
-        else if (read.name == "--bits")
-            bits = read.value;
-        else if (read.name == "--every-class")
-            rule.everyClass = true;
-        else if (read.name == "--entropy")
-            expected.entropy = true;
+        for (const Read& read : ReadOne(arguments, i, flags, valued, true)) {
+            if (read.name.empty())
+                operands.push_back(a);
+            else if (read.name == "?" || read.missing)
+                problem = true;
+            else if (read.name == "--help")
+                help = true;
+            else if (read.name == "--version")
+                version = true;
+            else if (RuleOption(read, rule))
+                continue;
+            else if (read.name == "--number")
+                count = read.value;
+            else if (read.name == "--bits")
+                bits = read.value;
+            else if (read.name == "--every-class")
+                rule.everyClass = true;
+            else if (read.name == "--entropy")
+                expected.entropy = true;
+        }
     }
     if (help || version) {
         expected.action = help ? Action::Help : Action::Version;
@@ -343,35 +377,36 @@ Expected Secure(const std::vector<std::string>& arguments) {
             problem = true; // the password is never an argument
             continue;
         }
-        const Read read = ReadOne(arguments, i, flags, valued, false);
-        if (read.name == "?" || read.missing)
-            problem = true;
-        else if (read.name == "--help")
-            help = true;
-        else if (read.name == "--version")
-            version = true;
-        else if (RuleOption(read, rule))
-            continue;
-        else if (read.name == "--report")
-            expected.report = true;
-        else if (read.name == "--entropy")
-            expected.entropy = true;
-        else if (read.name == "--side") {
-            if (read.value == "left")
-                expected.side = vaskerel::SideMode::Left;
-            else if (read.value == "right")
-                expected.side = vaskerel::SideMode::Right;
-            else if (read.value == "both")
-                expected.side = vaskerel::SideMode::Both;
-            else
+        for (const Read& read : ReadOne(arguments, i, flags, valued, false)) {
+            if (read.name == "?" || read.missing)
                 problem = true;
-        } else if (read.name == "--if-secure") {
-            if (read.value == "go-on")
-                expected.ifSecure = IfSecure::GoOn;
-            else if (read.value == "stop")
-                expected.ifSecure = IfSecure::Stop;
-            else
-                problem = true;
+            else if (read.name == "--help")
+                help = true;
+            else if (read.name == "--version")
+                version = true;
+            else if (RuleOption(read, rule))
+                continue;
+            else if (read.name == "--report")
+                expected.report = true;
+            else if (read.name == "--entropy")
+                expected.entropy = true;
+            else if (read.name == "--side") {
+                if (read.value == "left")
+                    expected.side = vaskerel::SideMode::Left;
+                else if (read.value == "right")
+                    expected.side = vaskerel::SideMode::Right;
+                else if (read.value == "both")
+                    expected.side = vaskerel::SideMode::Both;
+                else
+                    problem = true;
+            } else if (read.name == "--if-secure") {
+                if (read.value == "go-on")
+                    expected.ifSecure = IfSecure::GoOn;
+                else if (read.value == "stop")
+                    expected.ifSecure = IfSecure::Stop;
+                else
+                    problem = true;
+            }
         }
     }
     if (help || version) {

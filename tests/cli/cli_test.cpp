@@ -284,6 +284,78 @@ TEST(CliArguments, AcceptedAndRefused) {
     EXPECT_EQ(RunWith({"frobnicate"}, "").err.find("frobnicate"), std::string::npos);
 }
 
+// Short options group as getopt groups them: a group reads as its options
+// one by one, and the first that takes a value takes the rest of the group,
+// or the next argument at its end. A character that is no short option
+// refuses the whole argument.
+TEST(CliArguments, ShortOptionsGroup) {
+    struct Grouped {
+        std::vector<std::string> arguments;
+        std::vector<std::string> apart; // the same options one by one
+    };
+    const std::vector<Grouped> accepted = {
+        {{"generate", "-lud"}, {"generate", "-l", "-u", "-d"}},
+        {{"generate", "-ludn5"}, {"generate", "-l", "-u", "-d", "-n", "5"}},
+        {{"generate", "-ln", "5", "12"}, {"generate", "-l", "-n", "5", "12"}},
+        {{"generate", "-dn3", "-sn", "4"}, {"generate", "-d", "-n", "3", "-s", "-n", "4"}},
+        {{"generate", "-lx'\\`"}, {"generate", "-l", "-x", "'\\`"}},
+        {{"generate", "-xud"}, {"generate", "-x", "ud"}},
+        {{"generate", "-dx", "-lud"}, {"generate", "-d", "-x", "-lud"}},
+        {{"generate", "-dxab", "-sx", "?"}, {"generate", "-d", "-x", "ab", "-s", "-x", "?"}},
+        {{"generate", "-ll", "--every-class"}, {"generate", "-l", "--every-class"}},
+        {{"secure", "-sd"}, {"secure", "-s", "-d"}},
+        {{"secure", "-lux", "abc", "--report"}, {"secure", "-l", "-u", "-x", "abc", "--report"}},
+    };
+    for (const Grouped& c : accepted) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const Invocation grouped = ParseArguments(c.arguments);
+        const Invocation apart = ParseArguments(c.apart);
+        ASSERT_NE(apart.action, Action::Refuse) << apart.error;
+        ASSERT_EQ(grouped.action, apart.action) << grouped.error;
+        EXPECT_EQ(grouped.length, apart.length);
+        EXPECT_EQ(grouped.count, apart.count);
+        EXPECT_EQ(grouped.report, apart.report);
+        EXPECT_EQ(grouped.rule.classes, apart.rule.classes);
+        EXPECT_EQ(grouped.rule.excluded, apart.rule.excluded);
+        EXPECT_EQ(grouped.alphabet.wholeTable, apart.alphabet.wholeTable);
+        EXPECT_EQ(grouped.alphabet.characters, apart.alphabet.characters);
+        EXPECT_EQ(grouped.alphabet.required, apart.alphabet.required);
+    }
+    // Spot checks that the spellings apart say what they are meant to.
+    EXPECT_EQ(ParseArguments({"generate", "-ludn5"}).count, 5);
+    EXPECT_EQ(ParseArguments({"generate", "-ln", "5", "12"}).length, 12);
+    EXPECT_EQ(ParseArguments({"generate", "-lx'\\`"}).rule.excluded, "'\\`");
+
+    const std::string kSecureOptionsListed =
+        "secure: unknown option; the options are --side, --report, --if-secure, --lower, "
+        "--upper, --digits, --symbols, --exclude, --exclude-similar and --entropy";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"generate", "-lq"}, "generate: unknown option '-lq'"},
+        {{"generate", "-ludq", "-n", "3"}, "generate: unknown option '-ludq'"},
+        {{"generate", "-l-"}, "generate: unknown option '-l-'"},
+        {{"generate", "-l5"}, "generate: unknown option '-l5'"},
+        {{"generate", "-l\n"}, "generate: unknown option '-l\\n'"},
+        {{"generate", "-ln"}, "generate: option '-n' needs a value (COUNT)"},
+        {{"generate", "-nl"},
+         "generate: invalid count 'l': a whole number from 1 to "
+         "9223372036854775807"},
+        // A negative number is generate's LENGTH still, and a group after
+        // "--" is one too.
+        {{"generate", "-5"}, "generate: invalid length '-5': a whole number from 1 to 9999"},
+        {{"generate", "--", "-lud"},
+         "generate: invalid length '-lud': a whole number from 1 to 9999"},
+        {{"secure", "-lq"}, kSecureOptionsListed},
+        {{"secure", "-lhunter2"}, kSecureOptionsListed},
+        {{"secure", "-lux"}, "secure: option '-x' needs a value (CHARS)"},
+    };
+    for (const auto& [arguments, error] : refused) {
+        SCOPED_TRACE(Joined(arguments));
+        const Invocation invocation = ParseArguments(arguments);
+        ASSERT_EQ(invocation.action, Action::Refuse);
+        EXPECT_EQ(invocation.error, error);
+    }
+}
+
 // What an error line repeats of an argument cannot drive the terminal, hide
 // or reorder what follows, or end its quotes: control and format characters,
 // separators, bytes that are not UTF-8, backslashes and quotes come out

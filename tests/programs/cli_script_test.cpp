@@ -142,6 +142,7 @@ TEST(CliScript, UsageErrorsAreOneLineAndStatusTwo) {
          "vaskerel-cli: generate: a LENGTH and --bits together: give one or the other\n"},
         {{"generate", "3", "--every-class"},
          "vaskerel-cli: generate: --every-class: a length of 3 cannot hold 4 classes\n"},
+        {{"generate", "-lq"}, "vaskerel-cli: generate: unknown option '-lq'\n"},
         {{"secure", "-x", "hunter2", "-l", "-x", "abcdfgijklmopqsvwxyz"},
          "vaskerel-cli: secure: the exclusions leave no character for a password\n"},
     };
@@ -181,6 +182,13 @@ TEST(CliScript, SiteRulesAndTheStrengthLine) {
             ASSERT_TRUE(Alphanumeric(letters.out[i])) << "at " << i;
         }
     }
+
+    // The same options grouped, as a script may write them.
+    const Finished grouped = RunCli(With({"generate", "-ludn5", "20", "--entropy"}));
+    ASSERT_TRUE(grouped.exited);
+    EXPECT_EQ(grouped.status, 0);
+    EXPECT_EQ(grouped.err, "119.1 bits\n");
+    EXPECT_EQ(grouped.out.size(), 5u * 21u);
 
     const std::string left = "\\'\" 0Oo1lI|";
     const Finished every = RunCli(
