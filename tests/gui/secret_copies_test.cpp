@@ -416,14 +416,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("how");
-        const struct {
-            const char* window;
-            const char* box;
-        } boxes[] = {{"Generate", "TextOutput"},
-                     {"Secure", "Text1"},
-                     {"Secure", "Text2"},
-                     {"Secure", "RichTextReport"}};
-        for (const auto& b : boxes) {
+        for (const auto& b : testing::kSecretBoxes) {
             for (const char* how : {"Ctrl+C", "Ctrl+Insert", "menu Copy"}) {
                 QTest::addRow("%s %s", b.box, how)
                     << QString::fromLatin1(b.window) << QString::fromLatin1(b.box)
@@ -475,14 +468,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("entry");
-        const struct {
-            const char* window;
-            const char* box;
-        } boxes[] = {{"Generate", "TextOutput"},
-                     {"Secure", "Text1"},
-                     {"Secure", "Text2"},
-                     {"Secure", "RichTextReport"}};
-        for (const auto& b : boxes)
+        for (const auto& b : testing::kSecretBoxes)
             QTest::addRow("%s Select All", b.box) << b.window << b.box << "Select All";
         for (const char* entry : {"&Undo", "&Redo", "&Paste", "Delete"})
             QTest::addRow("Text1 %s", entry) << "Secure"

@@ -12,6 +12,7 @@
 #include "gui/formwindow.h"
 #include "gui/generate.h"
 #include "gui/secure.h"
+#include "support/box_actions.h"
 #include "support/window_test_main.h"
 
 #include <QApplication>
@@ -115,14 +116,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("how");
-        const struct {
-            const char* window;
-            const char* box;
-        } boxes[] = {{"Generate", "TextOutput"},
-                     {"Secure", "Text1"},
-                     {"Secure", "Text2"},
-                     {"Secure", "RichTextReport"}};
-        for (const auto& b : boxes) {
+        for (const auto& b : testing::kSecretBoxes) {
             for (const char* how : {"drag", "double click", "keys"}) {
                 QTest::addRow("%s %s", b.box, how)
                     << QString::fromLatin1(b.window) << QString::fromLatin1(b.box)

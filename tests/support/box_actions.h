@@ -13,6 +13,16 @@
 
 namespace vaskerel::testing {
 
+// The boxes that hold a secret, by window: the password boxes and the report.
+struct SecretBox {
+    const char* window;
+    const char* box;
+};
+inline constexpr SecretBox kSecretBoxes[] = {{"Generate", "TextOutput"},
+                                             {"Secure", "Text1"},
+                                             {"Secure", "Text2"},
+                                             {"Secure", "RichTextReport"}};
+
 // Puts the text into the box, a line edit or a text edit, selects all of it
 // and gives the box the focus.
 inline void FillAndSelect(QWidget* box, const QString& text) {
